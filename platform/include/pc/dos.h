@@ -1,0 +1,55 @@
+// DOS file services of the virtual PC. Files live in the current directory of
+// the disk; names match case-insensitively, as on DOS. A name that holds a path
+// separator, a drive or ".." is refused: names come from data files and must
+// not reach outside the disk's folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pc::dos {
+
+enum class Mode { read, write, read_write };
+
+// DOS error codes reported through last_error().
+enum : int {
+    err_none = 0,
+    err_file_not_found = 2,
+    err_path_not_found = 3,
+    err_too_many_open = 4,
+    err_access_denied = 5,
+    err_invalid_handle = 6,
+};
+
+// The host path of `name` in the current directory, matched case-insensitively;
+// nothing when not there or when the name is refused.
+std::optional<std::string> resolve(std::string_view name);
+// True when a name is a plain DOS file name (no separator, drive or "..").
+bool is_plain_name(std::string_view name);
+
+// Handles are small non-negative ints; -1 on failure with last_error() set.
+// "PRN" (any case, with or without a colon) opens the printer device.
+int open(std::string_view name, Mode mode);
+// Create or truncate; with `append` open for writing at the end, creating it.
+int create(std::string_view name);
+int open_append(std::string_view name);
+// Bytes read (0 at end of file) or -1.
+long read(int handle, std::span<uint8_t> out);
+long write(int handle, std::span<const uint8_t> data);
+// whence: 0 from start, 1 from current, 2 from end. New position or -1.
+long seek(int handle, long offset, int whence);
+long tell(int handle);
+long filelength(int handle);
+int close(int handle);
+// Access test: 0 when the file exists (mode 0) / is readable (4), else -1.
+int access(std::string_view name, int mode);
+int last_error();
+
+// Printer status as the BIOS/IOCTL reports it: bit 4 selected, bit 7 not
+// busy, bit 5 out of paper, bit 3 I/O error.
+uint8_t printer_status(int port = 0);
+
+} // namespace pc::dos

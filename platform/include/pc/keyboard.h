@@ -1,0 +1,38 @@
+// The BIOS keyboard: a 15-word buffer of scan<<8 | ASCII words (INT 16h), the
+// shift state, and the PC key names that the hosts and scripts translate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pc {
+
+struct Machine;
+struct Regs;
+
+struct Keyboard {
+    std::array<uint16_t, 16> ring{}; // one slot stays free: 15 words
+    uint8_t head = 0, tail = 0;
+    uint8_t shift_flags = 0;         // 0040:0017
+    uint32_t empty_polls = 0;        // consecutive polls that found the buffer empty
+    uint64_t waiting_since_us = 0;   // machine time of the first of them
+};
+
+enum Mod : uint8_t { mod_none = 0, mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };
+
+// Put a BIOS word into the buffer; false when it is full (the BIOS beeps).
+bool kbd_push(Machine& m, uint16_t word);
+bool kbd_empty(const Machine& m);
+void int16(Machine& m, Regs& r);
+// The BIOS word a key gives: `scancode` (set 1 make code) with modifiers,
+// as a real BIOS translates it; nothing for a key the BIOS drops.
+std::optional<uint16_t> bios_key_word(uint8_t scancode, uint8_t mods);
+// The scan code of a key name used by scripts ("a", "enter", "f1", "left",
+// "kp5", "esc", "tab", "backspace", ...).
+std::optional<uint8_t> scancode_of(std::string_view name);
+// A whole key text such as "alt+o", "shift+tab", "ctrl+left", "F10".
+std::optional<uint16_t> key_word_of(std::string_view keytext);
+
+} // namespace pc

@@ -1,0 +1,68 @@
+// The one machine object of the virtual PC and its settings. Only platform/
+// code and tests include this header; the programs use pc/pc.h and pc/dos.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/bios.h"
+#include "pc/clock.h"
+#include "pc/dosstate.h"
+#include "pc/keyboard.h"
+#include "pc/mouse.h"
+#include "pc/recorder.h"
+#include "pc/speaker.h"
+#include "pc/vga.h"
+
+namespace pc {
+
+struct Host;
+
+// Which adapter the virtual PC answers as (tests of the adapter probes).
+enum class Adapter { vga_colour, vga_mono, mcga, ega_colour, ega_mono, cga, mda, hercules, none };
+
+struct Config {
+    bool window = false;          // host: SDL window, else headless
+    std::string script;           // headless input script file
+    std::string shot_dir = ".";   // where screenshots go
+    std::string printer = "PRN.TXT"; // file appended to, or "|command args"
+    uint32_t free_memory = 600000; // farcoreleft() answer
+    std::string trace;            // trace file ("" none)
+    Adapter adapter = Adapter::vga_colour;
+    bool exit_throws = false;     // pc::exit throws ProgramExit (unit tests)
+    bool echo_console = true;     // copy console text to host stdout/stderr
+    uint8_t printer_status = 0x90; // selected, not busy
+    uint32_t script_settle_us = 50000; // how long the program must wait before a scripted event
+};
+
+// Settings from the environment (VPC_HOST, VPC_SCRIPT, VPC_SHOTS, VPC_PRINTER,
+// VPC_FREEMEM, VPC_TRACE, VPC_ADAPTER, VPC_PRINTER_STATUS).
+Config config_from_env();
+
+struct Machine {
+    Config config;
+    Clock clock;
+    Vga vga;
+    Bios bios;
+    Keyboard kbd;
+    Mouse mouse;
+    Speaker speaker;
+    DosState dos;
+    Recorder rec;
+    std::unique_ptr<Host> host;
+    std::vector<void (*)()> exit_fns;
+};
+
+// The machine the free functions of pc.h act on. boot() makes a new one
+// (a power-on: tests boot one per case); machine() boots a default one if
+// none is there.
+Machine& boot(const Config& config);
+Machine& machine();
+
+// Program start: settings from the environment, the host (window when asked
+// and a window host is linked, else headless) and a machine in text mode 03h.
+Machine& start(int argc, char** argv);
+
+} // namespace pc

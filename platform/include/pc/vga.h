@@ -1,0 +1,82 @@
+// The VGA adapter: four 64 KB planes behind A000h with latches, the sequencer,
+// graphics controller, attribute controller, DAC, CRT controller and input
+// status, and the 32 KB text memory at B800h. Register semantics follow the
+// hardware; the BIOS (bios.cpp) programs them on a mode set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+struct Machine;
+
+// How the current mode's memory is shown (set by the BIOS mode set).
+enum class ScanKind { text, planar16, chain4_256, cga4 };
+
+struct VgaGeometry {
+    ScanKind kind = ScanKind::text;
+    int width = 720, height = 400;   // rendered pixels
+    int cols = 80, rows = 25;        // text cells
+    int char_height = 16;
+    double refresh_hz = 70.0;        // vertical refresh for the retrace bits
+    int lines = 449;                 // total scan lines per frame (with blanking)
+    int visible_lines = 400;
+};
+
+struct Vga {
+    std::array<std::array<uint8_t, 65536>, 4> planes{};
+    std::array<uint8_t, 4> latch{};
+    std::array<uint8_t, 0x8000> text{}; // B800h text memory (char, attr pairs)
+
+    uint8_t seq_index = 0;
+    std::array<uint8_t, 8> seq{};       // 0 reset, 1 clocking, 2 map mask, 3 char map, 4 memory mode
+    uint8_t gc_index = 0;
+    std::array<uint8_t, 9> gc{};        // 0 set/reset .. 8 bit mask
+    uint8_t attr_index = 0;
+    bool attr_flipflop = false;          // false: next 3C0h write is an index
+    std::array<uint8_t, 21> attr{};     // 0-15 palette, 10h mode, 11h overscan, 12h plane enable, 13h pan, 14h colour select
+    uint8_t crtc_index = 0;
+    std::array<uint8_t, 25> crtc{};
+    uint8_t misc = 0x63;
+
+    std::array<std::array<uint8_t, 3>, 256> dac{}; // 6-bit r, g, b
+    uint8_t dac_mask = 0xFF;
+    uint8_t dac_write_index = 0, dac_read_index = 0, dac_component = 0;
+    uint8_t dac_state = 0;               // 3C7h answer: 0 write mode, 3 read mode
+    uint8_t cga_mode_select = 0x29;      // 3D8h
+
+    VgaGeometry geom{};
+    std::array<uint8_t, 256 * 16> font{}; // glyphs of the current text font (8 wide, char_height rows)
+    bool present = true;                  // false: the colour ports answer as absent
+};
+
+// Port access (3C0h-3CFh, 3D4h/3D5h, 3DAh, 3D8h; 3B4h/3B5h/3BAh answer as absent).
+uint8_t vga_in(Machine& m, uint16_t port);
+void vga_out(Machine& m, uint16_t port, uint8_t value);
+
+// Graphics memory at A000h:offset through the read and write pipeline
+// (chain-4 in mode 13h).
+uint8_t vga_mem_read(Vga& v, uint16_t offset);
+void vga_mem_write(Vga& v, uint16_t offset, uint8_t value);
+
+// Input status 1 (3DAh) at the current machine time: bit 3 vertical retrace,
+// bit 0 display disabled. Reading it resets the attribute flip-flop.
+uint8_t vga_input_status(Machine& m);
+
+// Power-on register state (what mode 03h leaves).
+void vga_reset(Vga& v);
+
+// The displayed frame as 0xAABBGGRR (R in the low byte) pixels, geom size.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgba;
+};
+void vga_render(const Vga& v, Frame& out);
+// One 6-bit DAC value scaled to 8 bits.
+constexpr uint8_t dac_to_8bit(uint8_t v6) {
+    return static_cast<uint8_t>(((v6 & 63) << 2) | ((v6 & 63) >> 4));
+}
+
+} // namespace pc
