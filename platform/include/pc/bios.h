@@ -12,12 +12,13 @@ struct Machine;
 struct Regs;
 
 struct Bios {
-    std::array<uint8_t, 256> bda{}; // 0040:0000-00FF (tick count at 6Ch is kept live from the clock)
-    uint8_t mode = 0x03;            // current BIOS mode
+    std::array<uint8_t, 256>
+        bda{};           // 0040:0000-00FF (tick count at 6Ch is kept live from the clock)
+    uint8_t mode = 0x03; // current BIOS mode
     bool mode_set_done = false;
 };
 
-void bios_reset(Machine& m);          // power-on: BDA filled, mode 03h set
+void bios_reset(Machine& m); // power-on: BDA filled, mode 03h set
 void int10(Machine& m, Regs& r);
 void int12(Machine& m, Regs& r);
 void int1a(Machine& m, Regs& r);

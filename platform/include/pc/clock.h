@@ -9,12 +9,12 @@ namespace pc {
 
 struct Machine;
 
-constexpr uint32_t kPitHz = 1193180;        // PIT input clock
-constexpr uint32_t kTickDivisor = 65536;    // BIOS timer: 1193180/65536 Hz
+constexpr uint32_t kPitHz = 1193180;     // PIT input clock
+constexpr uint32_t kTickDivisor = 65536; // BIOS timer: 1193180/65536 Hz
 
 struct Clock {
-    bool host_time = false;    // follow the host clock (window) instead of virtual time
-    uint64_t virt_us = 0;      // virtual time since power-on
+    bool host_time = false; // follow the host clock (window) instead of virtual time
+    uint64_t virt_us = 0;   // virtual time since power-on
     uint64_t host_start_us = 0;
     uint64_t program_start_us = 0; // clock() counts from here
 };

@@ -15,9 +15,9 @@ struct Regs;
 struct Keyboard {
     std::array<uint16_t, 16> ring{}; // one slot stays free: 15 words
     uint8_t head = 0, tail = 0;
-    uint8_t shift_flags = 0;         // 0040:0017
-    uint32_t empty_polls = 0;        // consecutive polls that found the buffer empty
-    uint64_t waiting_since_us = 0;   // machine time of the first of them
+    uint8_t shift_flags = 0;       // 0040:0017
+    uint32_t empty_polls = 0;      // consecutive polls that found the buffer empty
+    uint64_t waiting_since_us = 0; // machine time of the first of them
 };
 
 enum Mod : uint8_t { mod_none = 0, mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };

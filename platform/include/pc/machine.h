@@ -24,16 +24,16 @@ struct Host;
 enum class Adapter { vga_colour, vga_mono, mcga, ega_colour, ega_mono, cga, mda, hercules, none };
 
 struct Config {
-    bool window = false;          // host: SDL window, else headless
-    std::string script;           // headless input script file
-    std::string shot_dir = ".";   // where screenshots go
+    bool window = false;             // host: SDL window, else headless
+    std::string script;              // headless input script file
+    std::string shot_dir = ".";      // where screenshots go
     std::string printer = "PRN.TXT"; // file appended to, or "|command args"
-    uint32_t free_memory = 600000; // farcoreleft() answer
-    std::string trace;            // trace file ("" none)
+    uint32_t free_memory = 600000;   // farcoreleft() answer
+    std::string trace;               // trace file ("" none)
     Adapter adapter = Adapter::vga_colour;
-    bool exit_throws = false;     // pc::exit throws ProgramExit (unit tests)
-    bool echo_console = true;     // copy console text to host stdout/stderr
-    uint8_t printer_status = 0x90; // selected, not busy
+    bool exit_throws = false;          // pc::exit throws ProgramExit (unit tests)
+    bool echo_console = true;          // copy console text to host stdout/stderr
+    uint8_t printer_status = 0x90;     // selected, not busy
     uint32_t script_settle_us = 50000; // how long the program must wait before a scripted event
 };
 

@@ -15,11 +15,11 @@ struct SoundEvent {
 };
 
 struct ProcessEvent {
-    bool overlay;                  // exec (true) or spawn (false)
-    std::string program;           // name as asked
-    std::string resolved;          // host path found, "" when not found
+    bool overlay;         // exec (true) or spawn (false)
+    std::string program;  // name as asked
+    std::string resolved; // host path found, "" when not found
     std::vector<std::string> args;
-    int result;                    // spawn exit code, -1 when it failed
+    int result; // spawn exit code, -1 when it failed
 };
 
 struct Recorder {

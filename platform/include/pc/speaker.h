@@ -13,9 +13,9 @@ struct Speaker {
     uint8_t port61 = 0;
     uint16_t divisor = 0;
     uint8_t pit_mode = 0;
-    bool latch_low = true;    // next 42h write is the low byte
-    uint32_t current_hz = 0;  // sounding now (0 silent)
-    uint64_t since_us = 0;    // when the current tone started
+    bool latch_low = true;   // next 42h write is the low byte
+    uint32_t current_hz = 0; // sounding now (0 silent)
+    uint64_t since_us = 0;   // when the current tone started
 };
 
 uint8_t speaker_in(Machine& m, uint16_t port);

@@ -17,11 +17,11 @@ enum class ScanKind { text, planar16, chain4_256, cga4 };
 
 struct VgaGeometry {
     ScanKind kind = ScanKind::text;
-    int width = 720, height = 400;   // rendered pixels
-    int cols = 80, rows = 25;        // text cells
+    int width = 720, height = 400; // rendered pixels
+    int cols = 80, rows = 25;      // text cells
     int char_height = 16;
-    double refresh_hz = 70.0;        // vertical refresh for the retrace bits
-    int lines = 449;                 // total scan lines per frame (with blanking)
+    double refresh_hz = 70.0; // vertical refresh for the retrace bits
+    int lines = 449;          // total scan lines per frame (with blanking)
     int visible_lines = 400;
 };
 
@@ -31,12 +31,13 @@ struct Vga {
     std::array<uint8_t, 0x8000> text{}; // B800h text memory (char, attr pairs)
 
     uint8_t seq_index = 0;
-    std::array<uint8_t, 8> seq{};       // 0 reset, 1 clocking, 2 map mask, 3 char map, 4 memory mode
+    std::array<uint8_t, 8> seq{}; // 0 reset, 1 clocking, 2 map mask, 3 char map, 4 memory mode
     uint8_t gc_index = 0;
-    std::array<uint8_t, 9> gc{};        // 0 set/reset .. 8 bit mask
+    std::array<uint8_t, 9> gc{}; // 0 set/reset .. 8 bit mask
     uint8_t attr_index = 0;
-    bool attr_flipflop = false;          // false: next 3C0h write is an index
-    std::array<uint8_t, 21> attr{};     // 0-15 palette, 10h mode, 11h overscan, 12h plane enable, 13h pan, 14h colour select
+    bool attr_flipflop = false;     // false: next 3C0h write is an index
+    std::array<uint8_t, 21> attr{}; // 0-15 palette, 10h mode, 11h overscan, 12h plane enable, 13h
+                                    // pan, 14h colour select
     uint8_t crtc_index = 0;
     std::array<uint8_t, 25> crtc{};
     uint8_t misc = 0x63;
@@ -44,12 +45,13 @@ struct Vga {
     std::array<std::array<uint8_t, 3>, 256> dac{}; // 6-bit r, g, b
     uint8_t dac_mask = 0xFF;
     uint8_t dac_write_index = 0, dac_read_index = 0, dac_component = 0;
-    uint8_t dac_state = 0;               // 3C7h answer: 0 write mode, 3 read mode
-    uint8_t cga_mode_select = 0x29;      // 3D8h
+    uint8_t dac_state = 0;          // 3C7h answer: 0 write mode, 3 read mode
+    uint8_t cga_mode_select = 0x29; // 3D8h
 
     VgaGeometry geom{};
-    std::array<uint8_t, 256 * 16> font{}; // glyphs of the current text font (8 wide, char_height rows)
-    bool present = true;                  // false: the colour ports answer as absent
+    std::array<uint8_t, 256 * 16>
+        font{};          // glyphs of the current text font (8 wide, char_height rows)
+    bool present = true; // false: the colour ports answer as absent
 };
 
 // Port access (3C0h-3CFh, 3D4h/3D5h, 3DAh, 3D8h; 3B4h/3B5h/3BAh answer as absent).
