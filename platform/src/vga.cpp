@@ -1,23 +1,390 @@
-// Stub: replaced by the VGA implementation.
+// The VGA adapter's ports, its memory read/write pipeline at A000h and the
+// input status register timed from the machine clock.
+#include "pc/vga.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pc/clock.h"
+#include "pc/host.h"
 #include "pc/machine.h"
+
 namespace pc {
-uint8_t vga_in(Machine&, uint16_t) {
-    return 0xFF;
+
+namespace {
+
+constexpr uint8_t kAbsent = 0xFF;
+
+// Sequencer and graphics-controller register numbers.
+constexpr int kMapMask = 2, kMemMode = 4;
+constexpr int kSetReset = 0, kEnableSetReset = 1, kColourCompare = 2, kRotate = 3, kReadMap = 4,
+              kGcMode = 5, kDontCare = 7, kBitMask = 8;
+
+bool chain4(const Vga& v) {
+    return (v.seq[kMemMode] & 0x08) != 0;
 }
-void vga_out(Machine&, uint16_t, uint8_t) {}
-uint8_t vga_mem_read(Vga& v, uint16_t o) {
-    return v.planes[0][o];
+
+// One byte per plane bit: FFh where bit p of `bits` is set.
+uint8_t expand(uint8_t bits, int p) {
+    return ((bits >> p) & 1) ? 0xFF : 0x00;
 }
-void vga_mem_write(Vga& v, uint16_t o, uint8_t x) {
-    v.planes[0][o] = x;
+
+uint8_t rotate_right(uint8_t x, int n) {
+    n &= 7;
+    return static_cast<uint8_t>((x >> n) | (x << ((8 - n) & 7)));
 }
-uint8_t vga_input_status(Machine&) {
-    return 0;
+
+uint8_t alu(const Vga& v, uint8_t data, uint8_t latch) {
+    switch ((v.gc[kRotate] >> 3) & 3) {
+    case 1:
+        return data & latch;
+    case 2:
+        return data | latch;
+    case 3:
+        return data ^ latch;
+    default:
+        return data;
+    }
 }
-void vga_reset(Vga&) {}
-void vga_render(const Vga& v, Frame& f) {
-    f.width = v.geom.width;
-    f.height = v.geom.height;
-    f.rgba.assign(static_cast<size_t>(f.width * f.height), 0xFF000000u);
+
+// The byte write modes 0, 2 and 3 give plane p before the map mask.
+uint8_t planar_write_value(const Vga& v, uint8_t cpu, int p) {
+    const uint8_t latch = v.latch[p];
+    const int mode = v.gc[kGcMode] & 3;
+    const uint8_t rotated = rotate_right(cpu, v.gc[kRotate] & 7);
+    uint8_t data = 0;
+    uint8_t mask = v.gc[kBitMask];
+    if (mode == 0) {
+        data = ((v.gc[kEnableSetReset] >> p) & 1) ? expand(v.gc[kSetReset], p) : rotated;
+    } else if (mode == 2) {
+        data = expand(cpu, p);
+    } else { // mode 3: rotated CPU byte masks the bit mask, set/reset is the colour
+        data = expand(v.gc[kSetReset], p);
+        mask &= rotated;
+    }
+    const uint8_t result = alu(v, data, latch);
+    return static_cast<uint8_t>((result & mask) | (latch & ~mask));
 }
+
+} // namespace
+
+// In chain-4 the two low address bits choose the plane and the byte lands at
+// the same address with those bits cleared, so four consecutive CPU bytes share
+// one plane address (the CRTC's doubleword addressing reads them back in
+// order). The render reads the same places.
+uint8_t vga_mem_read(Vga& v, uint16_t offset) {
+    if (chain4(v)) {
+        const uint16_t a = offset & 0xFFFC;
+        for (int p = 0; p < 4; ++p) v.latch[p] = v.planes[p][a];
+        return v.latch[offset & 3];
+    }
+    for (int p = 0; p < 4; ++p) v.latch[p] = v.planes[p][offset];
+    if ((v.gc[kGcMode] & 0x08) == 0) return v.latch[v.gc[kReadMap] & 3];
+    // Read mode 1: a 1 for every pixel whose colour matches the compare colour
+    // in the planes that don't-care selects.
+    uint8_t differ = 0;
+    for (int p = 0; p < 4; ++p) {
+        const uint8_t care = expand(v.gc[kDontCare], p);
+        differ |= static_cast<uint8_t>((v.latch[p] ^ expand(v.gc[kColourCompare], p)) & care);
+    }
+    return static_cast<uint8_t>(~differ);
+}
+
+void vga_mem_write(Vga& v, uint16_t offset, uint8_t value) {
+    const uint8_t map_mask = v.seq[kMapMask];
+    if (chain4(v)) {
+        const int p = offset & 3;
+        if ((map_mask >> p) & 1) v.planes[p][offset & 0xFFFC] = value;
+        return;
+    }
+    const int mode = v.gc[kGcMode] & 3;
+    for (int p = 0; p < 4; ++p) {
+        if (((map_mask >> p) & 1) == 0) continue;
+        v.planes[p][offset] = mode == 1 ? v.latch[p] : planar_write_value(v, value, p);
+    }
+}
+
+namespace {
+
+// Where the beam is: scan line within the frame and the fraction of that line.
+struct Beam {
+    double pos = 0; // scan lines since power-on
+    int64_t line_abs = 0;
+    int line = 0;
+    double frac = 0;
+};
+
+constexpr double kActiveFraction = 0.8; // displayed part of each scan line
+
+double line_rate(const VgaGeometry& g) {
+    return g.refresh_hz * g.lines;
+}
+
+Beam beam_at(const VgaGeometry& g, uint64_t us) {
+    Beam b;
+    b.pos = static_cast<double>(us) * line_rate(g) / 1e6;
+    b.line_abs = static_cast<int64_t>(std::floor(b.pos));
+    b.line = static_cast<int>(b.line_abs % g.lines);
+    b.frac = b.pos - static_cast<double>(b.line_abs);
+    return b;
+}
+
+uint8_t status_bits(const VgaGeometry& g, const Beam& b) {
+    uint8_t s = 0;
+    if (b.line >= g.visible_lines || b.frac >= kActiveFraction) s |= 0x01;
+    if (b.line >= g.retrace_start && b.line < g.retrace_start + g.retrace_lines) s |= 0x08;
+    return s;
+}
+
+// Scan-line position of the next change of bit 0 or bit 3 after `b`.
+double next_change(const VgaGeometry& g, const Beam& b) {
+    const double base = static_cast<double>(b.line_abs - b.line); // frame start
+    if (b.line < g.visible_lines)
+        return static_cast<double>(b.line_abs) + (b.frac < kActiveFraction ? kActiveFraction : 1.0);
+    for (const int l : {g.retrace_start, g.retrace_start + g.retrace_lines, g.lines})
+        if (base + l > b.pos) return base + l;
+    return base + g.lines;
+}
+
+// Retrace starts at or before scan-line position `pos`.
+int64_t retrace_starts(const VgaGeometry& g, double pos) {
+    const double since = pos - g.retrace_start;
+    if (since < 0) return 0;
+    return static_cast<int64_t>(std::floor(since / g.lines)) + 1;
+}
+
+} // namespace
+
+uint8_t vga_input_status(Machine& m) {
+    Vga& v = m.vga;
+    const VgaGeometry& g = v.geom;
+    v.attr_flipflop = false;
+    const uint64_t now = clock_now_us(m);
+    const Beam b = beam_at(g, now);
+    const uint8_t status = status_bits(g, b);
+
+    const double last_pos = static_cast<double>(v.status_last_us) * line_rate(g) / 1e6;
+    const int64_t passed =
+        now > v.status_last_us ? retrace_starts(g, b.pos) - retrace_starts(g, last_pos) : 0;
+    v.status_last_us = now;
+    if (passed > 0) {
+        v.retraces += static_cast<uint64_t>(passed);
+        if (m.host) m.host->frame_ready(m);
+    }
+
+    // A status read is a busy poll: time moves on to the next change of a bit,
+    // at most one scan line.
+    const double line_us = 1e6 / line_rate(g);
+    const double to_change = std::min(next_change(g, b) - b.pos, 1.0) * line_us;
+    clock_poll(m, std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(to_change))));
+    return status;
+}
+
+namespace {
+
+bool mono_present(const Machine& m) {
+    return m.config.adapter == Adapter::mda || m.config.adapter == Adapter::hercules;
+}
+
+// 3BAh of an MDA or Hercules card: bit 0 horizontal retrace; on Hercules bit 7
+// is low during the vertical sync of its 50 Hz frame, on MDA it stays high.
+uint8_t mono_status(Machine& m) {
+    constexpr double kHz = 50.0;
+    constexpr int kLines = 370, kSyncStart = 352, kSyncLines = 16;
+    const double pos = static_cast<double>(clock_now_us(m)) * kHz * kLines / 1e6;
+    const double frac = pos - std::floor(pos);
+    const int line = static_cast<int>(static_cast<int64_t>(std::floor(pos)) % kLines);
+    uint8_t s = 0xF0;
+    if (frac >= kActiveFraction) s |= 0x01;
+    if (m.config.adapter == Adapter::hercules && line >= kSyncStart &&
+        line < kSyncStart + kSyncLines)
+        s &= 0x7F;
+    clock_poll(m, 2);
+    return s;
+}
+
+uint8_t mono_crtc_read(const Vga& v) {
+    const uint8_t i = v.mono_crtc_index;
+    // The 6845 reads back only its start address and cursor registers.
+    if (i >= 0x0C && i <= 0x0F) return v.mono_crtc[i];
+    return 0x00;
+}
+
+uint8_t attr_read(const Vga& v) {
+    const uint8_t i = v.attr_index & 0x1F;
+    return i < v.attr.size() ? v.attr[i] : 0x00;
+}
+
+void attr_write(Vga& v, uint8_t value) {
+    if (!v.attr_flipflop) {
+        v.attr_index = value & 0x3F;
+    } else {
+        const uint8_t i = v.attr_index & 0x1F;
+        if (i < 16)
+            v.attr[i] = value & 0x3F;
+        else if (i < v.attr.size())
+            v.attr[i] = value;
+    }
+    v.attr_flipflop = !v.attr_flipflop;
+}
+
+uint8_t dac_data_read(Vga& v) {
+    const uint8_t c = v.dac[v.dac_read_index][v.dac_read_component];
+    if (++v.dac_read_component == 3) {
+        v.dac_read_component = 0;
+        ++v.dac_read_index;
+    }
+    return c;
+}
+
+void dac_data_write(Vga& v, uint8_t value) {
+    v.dac_pending[v.dac_component] = value & 0x3F;
+    if (++v.dac_component == 3) {
+        v.dac_component = 0;
+        v.dac[v.dac_write_index] = v.dac_pending;
+        ++v.dac_write_index;
+    }
+}
+
+uint8_t crtc_read(const Vga& v) {
+    return v.crtc_index < v.crtc.size() ? v.crtc[v.crtc_index] : 0x00;
+}
+
+void crtc_write(Vga& v, uint8_t value) {
+    const uint8_t i = v.crtc_index;
+    if (i >= v.crtc.size()) return;
+    // Bit 7 of register 11h protects registers 0-7, except the line-compare
+    // bit 8 in register 7.
+    if ((v.crtc[0x11] & 0x80) && i <= 7) {
+        if (i == 7) v.crtc[7] = static_cast<uint8_t>((v.crtc[7] & ~0x10) | (value & 0x10));
+        return;
+    }
+    v.crtc[i] = value;
+}
+
+uint8_t colour_in(Machine& m, uint16_t port) {
+    Vga& v = m.vga;
+    switch (port) {
+    case 0x3C0:
+        return v.attr_index;
+    case 0x3C1:
+        return attr_read(v);
+    case 0x3C2:
+        return 0x10; // input status 0: switch sense
+    case 0x3C3:
+        return 0x01;
+    case 0x3C4:
+        return v.seq_index;
+    case 0x3C5:
+        return v.seq_index < v.seq.size() ? v.seq[v.seq_index] : 0x00;
+    case 0x3C6:
+        return v.dac_mask;
+    case 0x3C7:
+        return v.dac_state;
+    case 0x3C8:
+        return v.dac_write_index;
+    case 0x3C9:
+        return dac_data_read(v);
+    case 0x3CA:
+        return 0x00; // feature control
+    case 0x3CC:
+        return v.misc;
+    case 0x3CE:
+        return v.gc_index;
+    case 0x3CF:
+        return v.gc_index < v.gc.size() ? v.gc[v.gc_index] : 0x00;
+    case 0x3D4:
+        return v.crtc_index;
+    case 0x3D5:
+        return crtc_read(v);
+    case 0x3DA:
+        return vga_input_status(m);
+    default:
+        return kAbsent;
+    }
+}
+
+void colour_out(Vga& v, uint16_t port, uint8_t value) {
+    switch (port) {
+    case 0x3C0:
+        attr_write(v, value);
+        break;
+    case 0x3C2:
+        v.misc = value;
+        break;
+    case 0x3C4:
+        v.seq_index = value & 0x07;
+        break;
+    case 0x3C5:
+        v.seq[v.seq_index] = value;
+        break;
+    case 0x3C6:
+        v.dac_mask = value;
+        break;
+    case 0x3C7:
+        v.dac_read_index = value;
+        v.dac_read_component = 0;
+        v.dac_state = 3;
+        break;
+    case 0x3C8:
+        v.dac_write_index = value;
+        v.dac_component = 0;
+        v.dac_state = 0;
+        break;
+    case 0x3C9:
+        dac_data_write(v, value);
+        break;
+    case 0x3CE:
+        v.gc_index = value & 0x0F;
+        break;
+    case 0x3CF:
+        if (v.gc_index < v.gc.size()) v.gc[v.gc_index] = value;
+        break;
+    case 0x3D4:
+        v.crtc_index = value & 0x1F;
+        break;
+    case 0x3D5:
+        crtc_write(v, value);
+        break;
+    case 0x3D8:
+        v.cga_mode_select = value;
+        break;
+    case 0x3D9:
+        v.cga_colour_select = value;
+        break;
+    default:
+        break;
+    }
+}
+
+bool is_mono_port(uint16_t port) {
+    return port >= 0x3B0 && port <= 0x3BF;
+}
+
+} // namespace
+
+uint8_t vga_in(Machine& m, uint16_t port) {
+    if (is_mono_port(port)) {
+        if (!mono_present(m)) return kAbsent;
+        if (port == 0x3BA) return mono_status(m);
+        if (port == 0x3B5) return mono_crtc_read(m.vga);
+        if (port == 0x3B4) return m.vga.mono_crtc_index;
+        return kAbsent;
+    }
+    if (!m.vga.present) return kAbsent;
+    return colour_in(m, port);
+}
+
+void vga_out(Machine& m, uint16_t port, uint8_t value) {
+    Vga& v = m.vga;
+    if (is_mono_port(port)) {
+        if (!mono_present(m)) return;
+        if (port == 0x3B4) v.mono_crtc_index = value & 0x1F;
+        if (port == 0x3B5 && v.mono_crtc_index < v.mono_crtc.size())
+            v.mono_crtc[v.mono_crtc_index] = value;
+        return;
+    }
+    if (v.present) colour_out(v, port, value);
+}
+
 } // namespace pc

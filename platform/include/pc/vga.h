@@ -23,6 +23,8 @@ struct VgaGeometry {
     double refresh_hz = 70.0; // vertical refresh for the retrace bits
     int lines = 449;          // total scan lines per frame (with blanking)
     int visible_lines = 400;
+    int retrace_start = 412; // first scan line of the vertical retrace
+    int retrace_lines = 2;
 };
 
 struct Vga {
@@ -45,8 +47,20 @@ struct Vga {
     std::array<std::array<uint8_t, 3>, 256> dac{}; // 6-bit r, g, b
     uint8_t dac_mask = 0xFF;
     uint8_t dac_write_index = 0, dac_read_index = 0, dac_component = 0;
-    uint8_t dac_state = 0;          // 3C7h answer: 0 write mode, 3 read mode
-    uint8_t cga_mode_select = 0x29; // 3D8h
+    uint8_t dac_state = 0; // 3C7h answer: 0 write mode, 3 read mode
+    uint8_t dac_read_component = 0;
+    std::array<uint8_t, 3> dac_pending{}; // a colour being written, stored on its third byte
+    uint8_t cga_mode_select = 0x29;       // 3D8h
+    uint8_t cga_colour_select = 0;        // 3D9h
+
+    // The monochrome 6845 at 3B4h/3B5h (only on an MDA or Hercules machine).
+    uint8_t mono_crtc_index = 0;
+    std::array<uint8_t, 18> mono_crtc{};
+
+    // Vertical retrace starts that machine time has passed, brought up to date
+    // by each read of the input status register.
+    uint64_t retraces = 0;
+    uint64_t status_last_us = 0; // machine time of the previous status read
 
     VgaGeometry geom{};
     std::array<uint8_t, 256 * 16>
@@ -54,7 +68,8 @@ struct Vga {
     bool present = true; // false: the colour ports answer as absent
 };
 
-// Port access (3C0h-3CFh, 3D4h/3D5h, 3DAh, 3D8h; 3B4h/3B5h/3BAh answer as absent).
+// Port access (3C0h-3CFh, 3D4h/3D5h, 3DAh, 3D8h/3D9h). The mono ports 3B4h/3B5h/
+// 3BAh answer as absent unless the machine is an MDA or Hercules one.
 uint8_t vga_in(Machine& m, uint16_t port);
 void vga_out(Machine& m, uint16_t port, uint8_t value);
 
@@ -67,10 +82,30 @@ void vga_mem_write(Vga& v, uint16_t offset, uint8_t value);
 // bit 0 display disabled. Reading it resets the attribute flip-flop.
 uint8_t vga_input_status(Machine& m);
 
-// Power-on register state (what mode 03h leaves).
+// Power-on register state (what mode 03h leaves). Keeps `present` and `font`.
 void vga_reset(Vga& v);
 
+// Load the standard registers, geometry, attribute palette and DAC contents of
+// BIOS mode 03h, 07h, 04h, 05h, 10h, 12h or 13h (bit 7 of the number is
+// ignored). Video memory is left alone. False, and nothing changed, for any
+// other mode.
+bool vga_program_mode(Vga& v, uint8_t bios_mode);
+// Clear the planes to 0 and the text memory to blanks (07h attribute; zeros
+// in the CGA graphics modes).
+void vga_clear_memory(Vga& v);
+
+// Default DAC colours: the 64-colour EGA set (index bits 0-2 blue, green, red
+// at 2/3, bits 3-5 the same at 1/3), and the standard 256-colour table.
+std::array<uint8_t, 3> vga_ega_colour(uint8_t index);
+std::array<uint8_t, 3> vga_default_256_colour(uint8_t index);
+
+// The 8-bit DAC index that attribute pixel value `pixel` (0-15) shows: colour
+// plane enable, palette register, colour select, DAC mask.
+uint8_t vga_attr_to_dac(const Vga& v, uint8_t pixel);
+
 // The displayed frame as 0xAABBGGRR (R in the low byte) pixels, geom size.
+// Blinking text is shown steady; the text cursor is a steady block of the
+// CRTC's cursor scan lines.
 struct Frame {
     int width = 0, height = 0;
     std::vector<uint32_t> rgba;
