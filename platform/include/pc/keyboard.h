@@ -18,13 +18,25 @@ struct Keyboard {
     uint8_t shift_flags = 0;       // 0040:0017
     uint32_t empty_polls = 0;      // consecutive polls that found the buffer empty
     uint64_t waiting_since_us = 0; // machine time of the first of them
+    bool break_pending = false;    // Ctrl-Break pressed; the run-time calls the INT 23h hook
 };
+
+// Time one keyboard status poll that finds nothing costs the program, and the
+// step of machine time between the host polls of a read that waits.
+constexpr uint64_t kKbdPollUs = 500;
+constexpr uint64_t kKbdWaitStepUs = 10000;
 
 enum Mod : uint8_t { mod_none = 0, mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };
 
 // Put a BIOS word into the buffer; false when it is full (the BIOS beeps).
 bool kbd_push(Machine& m, uint16_t word);
 bool kbd_empty(const Machine& m);
+// Take the oldest word out of the buffer (nothing when it is empty).
+std::optional<uint16_t> kbd_pop(Machine& m);
+// Ctrl-Break: the word 0000h goes into the buffer and `break_pending` is set.
+void kbd_ctrl_break(Machine& m);
+// Alt + a number typed on the numeric keypad: the word 00nnh (scan code 0).
+bool kbd_alt_keypad(Machine& m, uint8_t value);
 void int16(Machine& m, Regs& r);
 // The BIOS word a key gives: `scancode` (set 1 make code) with modifiers,
 // as a real BIOS translates it; nothing for a key the BIOS drops.

@@ -1,5 +1,12 @@
 // The INT 33h mouse driver. Coordinates follow the video mode as a real
-// driver's do; the pointer is an overlay of the rendered frame only.
+// driver's do: a virtual screen 640 points wide, 200 high in the text and
+// 320x200 modes (text cells are 8x8 points, 320-pixel modes count x twice),
+// 350 in mode 10h and 480 in mode 12h. The pointer is an overlay of the
+// rendered frame only, never drawn into video memory.
+//
+// A BIOS mode set does not touch the driver: position, ranges and the hide
+// counter change only through the driver's calls. The reset call (AX=0)
+// takes the screen size of the mode set at that moment.
 #pragma once
 
 #include <array>
@@ -21,7 +28,13 @@ struct Mouse {
     std::array<int, 2> press_x{}, press_y{}, release_x{}, release_y{};
 };
 
-void mouse_reset(Machine& m); // driver state after a mode set / reset call
+void mouse_reset(Machine& m); // driver state after the reset call, for the current mode
+// The driver's virtual screen of the current video mode (width, height).
+struct MouseScreen {
+    int width, height;
+    int step_x, step_y; // granularity of positions (8 in text, 2 across in 320-pixel modes)
+};
+MouseScreen mouse_screen(const Machine& m);
 void int33(Machine& m, Regs& r);
 // Host or script input, in pixels of the rendered frame.
 void mouse_move_pixels(Machine& m, int px, int py);

@@ -19,6 +19,7 @@ struct Regs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0;
     uint16_t ds = 0, es = 0;
     bool cflag = false;
+    bool zflag = false; // zero flag on return (INT 16h status: set when no key waits)
     std::span<uint8_t> buf{};
 
     uint8_t al() const { return static_cast<uint8_t>(ax & 0xFF); }

@@ -13,10 +13,15 @@ struct Speaker {
     uint8_t port61 = 0;
     uint16_t divisor = 0;
     uint8_t pit_mode = 0;
-    bool latch_low = true;   // next 42h write is the low byte
-    uint32_t current_hz = 0; // sounding now (0 silent)
-    uint64_t since_us = 0;   // when the current tone started
+    bool latch_low = true;    // next 42h write is the low byte
+    uint8_t pending_low = 0;  // low byte written, waiting for the high byte
+    uint8_t port61_reads = 0; // bit 4 of 61h toggles with every read (refresh)
+    uint32_t current_hz = 0;  // sounding now (0 silent)
+    uint64_t since_us = 0;    // when the current tone started
 };
+
+// Frequency of a PIT divisor (0 counts as 65536).
+uint32_t pit_hz(uint16_t divisor);
 
 uint8_t speaker_in(Machine& m, uint16_t port);
 void speaker_out(Machine& m, uint16_t port, uint8_t value);
