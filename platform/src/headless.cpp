@@ -1,21 +1,202 @@
-// Stub: replaced by the headless host.
+// The headless host: input from a script that behaves like a person at the
+// keyboard, screenshots as PNG files, and the run's records for tests.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "pc/dosstate.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/script.h"
+
 namespace pc {
+
 namespace {
-struct NullHost : Host {
-    void input_poll(Machine&, bool) override {}
+
+HostFactory g_window_factory = nullptr;
+
+// A poll that finds the clock where the previous one left it costs this much,
+// so that a program spinning on the keyboard still sees time pass.
+constexpr uint64_t kIdlePollUs = 20;
+
+struct HeadlessHost : Host {
+    std::vector<ScriptEvent> events;
+    size_t next = 0;
+    uint64_t due_us = 0;  // the next input event not before this machine time
+    bool polling = false; // a series of polls for input is running
+    uint64_t series_start = 0, last_poll = 0;
+    bool delivering = false; // guards against polls made while an event is given
+    bool script_done = false;
+
+    void input_poll(Machine& m, bool blocking) override;
     void frame_ready(Machine&) override {}
     void wait_us(Machine&, uint64_t) override {}
     void tone(Machine&, uint32_t) override {}
-    void at_exit(Machine&, int) override {}
+    void at_exit(Machine& m, int code) override;
+
+    void deliver(Machine& m, bool blocking);
+    void after_input(Machine& m);
+    void give(Machine& m, const ScriptEvent& e);
+    void shot(Machine& m, const std::string& name);
 };
+
+void HeadlessHost::shot(Machine& m, const std::string& name) {
+    Frame f;
+    vga_render(m.vga, f);
+    mouse_overlay(m, f);
+    const std::string path = m.config.shot_dir.empty() ? name : m.config.shot_dir + "/" + name;
+    if (write_png(path, f)) {
+        m.rec.screenshots.push_back(path);
+        std::fprintf(stderr, "vpc: screenshot %s\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "vpc: cannot write screenshot %s\n", path.c_str());
+    }
+}
+
+void HeadlessHost::give(Machine& m, const ScriptEvent& e) {
+    switch (e.op) {
+    case ScriptOp::key:
+    case ScriptOp::typeahead:
+        kbd_push(m, e.word);
+        break;
+    case ScriptOp::move:
+        mouse_move_pixels(m, e.x, e.y);
+        break;
+    case ScriptOp::press:
+        if (e.has_pos) mouse_move_pixels(m, e.x, e.y);
+        mouse_button(m, e.button, true);
+        break;
+    case ScriptOp::release:
+        mouse_button(m, e.button, false);
+        break;
+    case ScriptOp::brk:
+        dos_ctrl_break(m);
+        break;
+    case ScriptOp::wait:
+    case ScriptOp::shot:
+        break;
+    }
+}
+
+// Right after an input event: the waits and type-ahead that follow it take
+// effect at once; screenshots wait until the program waits for input again.
+void HeadlessHost::after_input(Machine& m) {
+    while (next < events.size()) {
+        const ScriptEvent& e = events[next];
+        if (e.op == ScriptOp::wait)
+            due_us = std::max(due_us, clock_now_us(m)) + uint64_t{e.ms} * 1000;
+        else if (e.op == ScriptOp::typeahead)
+            give(m, e);
+        else
+            break;
+        ++next;
+    }
+}
+
+void HeadlessHost::deliver(Machine& m, bool blocking) {
+    delivering = true;
+    while (next < events.size()) {
+        const ScriptEvent& e = events[next];
+        if (!script_is_input(e.op)) {
+            if (e.op == ScriptOp::shot)
+                shot(m, e.name);
+            else if (e.op == ScriptOp::wait)
+                due_us = std::max(due_us, clock_now_us(m)) + uint64_t{e.ms} * 1000;
+            else
+                give(m, e);
+            ++next;
+            continue;
+        }
+        const uint64_t now = clock_now_us(m);
+        if (now < due_us) {
+            if (!blocking) break;
+            clock_advance(m, due_us - now); // the program sits in its read meanwhile
+        }
+        ++next;
+        give(m, e);
+        after_input(m);
+        polling = false;
+        delivering = false;
+        return;
+    }
+    delivering = false;
+    if (next < events.size()) return;
+    // The script is used up and the program waits for input again.
+    script_done = true;
+    pc::exit(kScriptEndExit);
+}
+
+void HeadlessHost::input_poll(Machine& m, bool blocking) {
+    if (delivering) return;
+    if (!kbd_empty(m)) {
+        polling = false; // the program has something to read
+        return;
+    }
+    if (blocking) {
+        deliver(m, true);
+        return;
+    }
+    uint64_t now = clock_now_us(m);
+    if (polling && now == last_poll) {
+        clock_poll(m, kIdlePollUs);
+        now = clock_now_us(m);
+    }
+    if (!polling || now - last_poll > m.config.script_settle_us) {
+        // A first poll (or one after a long pause) only starts a series: a
+        // single peek that discards type-ahead must not receive the next key.
+        polling = true;
+        series_start = now;
+        last_poll = now;
+        return;
+    }
+    last_poll = now;
+    if (now - series_start >= m.config.script_settle_us) deliver(m, false);
+}
+
+void HeadlessHost::at_exit(Machine& m, int code) {
+    (void)code;
+    if (script_done || m.config.shot_at_exit) shot(m, "final.png");
+    if (!m.config.record.empty() && !write_records(m.rec, m.config.record))
+        std::fprintf(stderr, "vpc: cannot write record file %s\n", m.config.record.c_str());
+}
+
+[[noreturn]] void script_error(const Machine& m, const std::string& what) {
+    std::fprintf(stderr, "vpc: %s\n", what.c_str());
+    if (m.config.exit_throws) throw ProgramExit{2};
+    std::exit(2);
+}
+
+std::string script_source(const Machine& m) {
+    if (m.config.script.empty()) return m.config.script_text;
+    std::ifstream in(m.config.script, std::ios::binary);
+    if (!in) script_error(m, "cannot read script " + m.config.script);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 } // namespace
-std::unique_ptr<Host> make_headless_host(Machine&) {
-    return std::make_unique<NullHost>();
+
+std::unique_ptr<Host> make_headless_host(Machine& m) {
+    auto h = std::make_unique<HeadlessHost>();
+    std::string error;
+    auto events = parse_script(script_source(m), error);
+    if (!events) script_error(m, error);
+    h->events = std::move(*events);
+    // Type-ahead at the start of the script is in the buffer before the
+    // program runs.
+    while (h->next < h->events.size() && h->events[h->next].op == ScriptOp::typeahead)
+        h->give(m, h->events[h->next++]);
+    return h;
 }
-void register_window_host(HostFactory) {}
-bool write_png(const std::string&, const Frame&) {
-    return false;
+
+void register_window_host(HostFactory f) {
+    g_window_factory = f;
 }
+
+HostFactory registered_window_host() {
+    return g_window_factory;
+}
+
 } // namespace pc

@@ -4,6 +4,7 @@
 
 #include "pc/host.h"
 #include "pc/pc.h"
+#include "pc/trace.h"
 
 namespace pc {
 
@@ -14,6 +15,13 @@ std::unique_ptr<Machine> g_machine;
 constexpr uint32_t linear(uint16_t seg, uint16_t off) {
     return (static_cast<uint32_t>(seg) << 4) + off;
 }
+
+// The PRN device header that a critical-error handler reads through BP:SI:
+// next-device link, attributes (character device), strategy and interrupt
+// entries, then the eight-character name.
+constexpr uint8_t kPrnHeader[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0xC0, 0xA0, 0,   0,   0,
+                                    0,    'P',  'R',  'N',  ' ',  ' ',  ' ', ' ', ' '};
+constexpr uint32_t kPrnHeaderAt = (uint32_t{kPrnHeaderSeg} << 4) + kPrnHeaderOff;
 
 } // namespace
 
@@ -66,6 +74,8 @@ uint8_t peekb(uint16_t seg, uint16_t off) {
     if (a >= 0xA0000 && a < 0xB0000) return vga_mem_read(m.vga, static_cast<uint16_t>(a - 0xA0000));
     if (a >= 0xB8000 && a < 0xC0000) return m.vga.text[a - 0xB8000];
     if (a >= 0x400 && a < 0x500) return bda_read(m, static_cast<uint16_t>(a - 0x400));
+    if (a >= kPrnHeaderAt && a < kPrnHeaderAt + sizeof kPrnHeader)
+        return kPrnHeader[a - kPrnHeaderAt];
     return 0;
 }
 
@@ -94,6 +104,9 @@ void pokew(uint16_t seg, uint16_t off, uint16_t value) {
 
 void int86(uint8_t intno, Regs& regs) {
     Machine& m = machine();
+    if (!m.config.trace.empty())
+        trace(m, "int %02Xh ax=%04X bx=%04X cx=%04X dx=%04X", intno, regs.ax, regs.bx, regs.cx,
+              regs.dx);
     switch (intno) {
     case 0x10:
         int10(m, regs);

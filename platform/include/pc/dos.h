@@ -17,11 +17,15 @@ enum class Mode { read, write, read_write };
 // DOS error codes reported through last_error().
 enum : int {
     err_none = 0,
+    err_invalid_function = 1,
     err_file_not_found = 2,
     err_path_not_found = 3,
     err_too_many_open = 4,
     err_access_denied = 5,
     err_invalid_handle = 6,
+    err_write_fault = 0x1D,
+    err_read_fault = 0x1E,
+    err_fail_int24 = 0x53,
 };
 
 // The host path of `name` in the current directory, matched case-insensitively;

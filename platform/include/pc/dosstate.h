@@ -1,19 +1,24 @@
-// State of the DOS layer: open handles, hooks and the printer device.
+// State of the DOS layer: open handles, hooks, the printer device and the
+// console's pending break.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/pc.h"
 
 namespace pc {
 
+struct Machine;
+
 struct DosFile {
     bool open = false;
     bool printer = false;
-    int fd = -1; // host descriptor
+    int fd = -1;  // host descriptor
+    int pid = -1; // printer command reading the pipe, -1 none
     std::string name;
 };
 
@@ -22,7 +27,39 @@ struct DosState {
     int last_error = 0;
     CritHandler int24 = nullptr;
     BreakHandler int23 = nullptr;
-    std::string cwd; // the disk's folder (host path)
+    std::string cwd;            // the disk's folder (host path), cached on first use
+    bool break_pending = false; // Ctrl-Break seen, not yet handled by a DOS call
+    int pending_scan = -1;      // getch: scan code still to return for an extended key
+    bool in_critical = false;   // an INT 24h handler is running
+    bool exiting = false;       // pc::exit is running
 };
+
+// Internal services shared by the DOS layer, the run-time calls and the hosts.
+// The current directory (cached).
+const std::string& dos_cwd(Machine& m);
+// Close every DOS file the program opened (handles 5 and up).
+void dos_close_all(Machine& m);
+// Ctrl-Break from a host or script: the BIOS puts word 0000h in the buffer and
+// DOS notes the break for its next console call.
+void dos_ctrl_break(Machine& m);
+// A DOS console call checks for a pending break: runs the INT 23h hook and
+// aborts the program when it says so (or when none is installed).
+void dos_check_break(Machine& m);
+// Raise a critical error: the installed INT 24h handler's answer (0 ignore,
+// 1 retry, 2 abort, 3 fail). Abort ends the program here.
+int dos_critical_error(Machine& m, uint16_t ax, uint16_t di, uint16_t bp, uint16_t si);
+
+// Names of the entries of a host folder (empty when it cannot be read).
+std::vector<std::string> dos_list_dir(const std::string& dir);
+// The host file of a DOS program name: `.COM` then `.EXE` when the name has no
+// extension, matched in any case in the current directory and then, with
+// `search_path`, in the folders of Config::dos_path; it must be executable.
+std::optional<std::string> find_program(Machine& m, std::string_view program, bool search_path);
+
+// Exit code of a program that DOS aborted (Ctrl-Break, critical-error abort).
+constexpr int kDosAbortExit = 0;
+// Where the PRN device header lies in memory (its name at offset 10).
+constexpr uint16_t kPrnHeaderSeg = 0x0070;
+constexpr uint16_t kPrnHeaderOff = 0x0016;
 
 } // namespace pc

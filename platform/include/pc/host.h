@@ -31,6 +31,8 @@ std::unique_ptr<Host> make_headless_host(Machine& m);
 // Set by platform_sdl when it is linked and asked for.
 using HostFactory = std::unique_ptr<Host> (*)(Machine& m);
 void register_window_host(HostFactory f);
+// The registered window host factory, nullptr when none.
+HostFactory registered_window_host();
 
 // Exit code of a headless run whose script is used up while the program
 // waits for input again.

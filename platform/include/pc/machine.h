@@ -26,6 +26,7 @@ enum class Adapter { vga_colour, vga_mono, mcga, ega_colour, ega_mono, cga, mda,
 struct Config {
     bool window = false;             // host: SDL window, else headless
     std::string script;              // headless input script file
+    std::string script_text;         // script given inline (used when `script` is "")
     std::string shot_dir = ".";      // where screenshots go
     std::string printer = "PRN.TXT"; // file appended to, or "|command args"
     uint32_t free_memory = 600000;   // farcoreleft() answer
@@ -35,10 +36,15 @@ struct Config {
     bool echo_console = true;          // copy console text to host stdout/stderr
     uint8_t printer_status = 0x90;     // selected, not busy
     uint32_t script_settle_us = 50000; // how long the program must wait before a scripted event
+    std::string fault;                 // injected fault: "printer" or "disk:<name>" ("" none)
+    std::string record;                // record file written when the run ends ("" none)
+    std::string dos_path;              // DOS PATH: ':'-separated host folders
+    bool shot_at_exit = false;         // headless: final.png also on an ordinary exit
 };
 
 // Settings from the environment (VPC_HOST, VPC_SCRIPT, VPC_SHOTS, VPC_PRINTER,
-// VPC_FREEMEM, VPC_TRACE, VPC_ADAPTER, VPC_PRINTER_STATUS).
+// VPC_FREEMEM, VPC_TRACE, VPC_ADAPTER, VPC_PRINTER_STATUS, VPC_FAULT,
+// VPC_RECORD, VPC_DOSPATH, VPC_SETTLE_US, VPC_FINAL_SHOT, VPC_ECHO).
 Config config_from_env();
 
 struct Machine {
@@ -64,5 +70,7 @@ Machine& machine();
 // Program start: settings from the environment, the host (window when asked
 // and a window host is linked, else headless) and a machine in text mode 03h.
 Machine& start(int argc, char** argv);
+// The same with settings already made (a program's built-in defaults).
+Machine& start(int argc, char** argv, Config config);
 
 } // namespace pc

@@ -29,6 +29,17 @@ struct Recorder {
     std::string printer;
     std::string console;
     std::vector<std::string> screenshots; // files written
+    std::string program;                  // argv[0] of the run
 };
+
+// Append the records of one run to `path` as lines of tab-separated fields:
+//   run <program> / exec|spawn <program> <resolved> <result> <args...> /
+//   exit <code> / sound <hz> <ms> / printer <text> / console <text> /
+//   shot <file> / end
+// Backslash, tab, CR and LF in fields are written as \\ \t \r \n.
+bool write_records(const Recorder& rec, const std::string& path);
+// One field escaped as write_records writes it, and back.
+std::string record_escape(const std::string& s);
+std::string record_unescape(const std::string& s);
 
 } // namespace pc
