@@ -159,10 +159,17 @@ uint8_t vga_input_status(Machine& m) {
     Vga& v = m.vga;
     const VgaGeometry& g = v.geom;
     v.attr_flipflop = false;
+
+    // A status read is a busy poll: machine time first moves on to the next
+    // change of either bit (at most one scan line), so a polling loop sees each
+    // change at the moment it happens.
+    const Beam before = beam_at(g, clock_now_us(m));
+    const double line_us = 1e6 / line_rate(g);
+    const double to_change = std::min(next_change(g, before) - before.pos, 1.0) * line_us;
+    clock_poll(m, std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(to_change))));
+
     const uint64_t now = clock_now_us(m);
     const Beam b = beam_at(g, now);
-    const uint8_t status = status_bits(g, b);
-
     const double last_pos = static_cast<double>(v.status_last_us) * line_rate(g) / 1e6;
     const int64_t passed =
         now > v.status_last_us ? retrace_starts(g, b.pos) - retrace_starts(g, last_pos) : 0;
@@ -171,13 +178,7 @@ uint8_t vga_input_status(Machine& m) {
         v.retraces += static_cast<uint64_t>(passed);
         if (m.host) m.host->frame_ready(m);
     }
-
-    // A status read is a busy poll: time moves on to the next change of a bit,
-    // at most one scan line.
-    const double line_us = 1e6 / line_rate(g);
-    const double to_change = std::min(next_change(g, b) - b.pos, 1.0) * line_us;
-    clock_poll(m, std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(to_change))));
-    return status;
+    return status_bits(g, b);
 }
 
 namespace {
@@ -191,6 +192,7 @@ bool mono_present(const Machine& m) {
 uint8_t mono_status(Machine& m) {
     constexpr double kHz = 50.0;
     constexpr int kLines = 370, kSyncStart = 352, kSyncLines = 16;
+    clock_poll(m, 2);
     const double pos = static_cast<double>(clock_now_us(m)) * kHz * kLines / 1e6;
     const double frac = pos - std::floor(pos);
     const int line = static_cast<int>(static_cast<int64_t>(std::floor(pos)) % kLines);
@@ -199,7 +201,6 @@ uint8_t mono_status(Machine& m) {
     if (m.config.adapter == Adapter::hercules && line >= kSyncStart &&
         line < kSyncStart + kSyncLines)
         s &= 0x7F;
-    clock_poll(m, 2);
     return s;
 }
 
