@@ -1,0 +1,153 @@
+// The file readers under the database kit: DBF tables, FPT memo files and CDX
+// compound indexes, each read from a byte source (a host file read on demand,
+// or bytes in memory). Every read is bounds checked; a damaged file makes the
+// reader return false, never read past what is there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbkit {
+
+// Bytes of one file: held in memory or read from a host file at an offset.
+struct Source {
+    std::vector<uint8_t> mem;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    uint64_t size = 0;
+    uint64_t reads = 0; // reads made from the host file (seek cost)
+};
+
+bool source_open_host(Source& s, const std::string& host_path);
+Source source_from_bytes(std::span<const uint8_t> bytes);
+// Exactly out.size() bytes at `offset`; false when they are not all there.
+bool source_read(Source& s, uint64_t offset, std::span<uint8_t> out);
+
+// ---- DBF ----
+
+struct FieldInfo {
+    std::string name; // upper case as stored
+    char type = 'C';
+    uint8_t length = 0;
+    uint8_t decimals = 0;
+    uint32_t offset = 0; // in the record, after the deletion flag
+};
+
+struct DbfInfo {
+    uint8_t version = 0;
+    uint8_t flags = 0; // byte 28: 1 structural index, 2 memo
+    uint32_t record_count = 0;
+    uint16_t header_length = 0;
+    uint16_t record_length = 0;
+    std::vector<FieldInfo> fields;
+};
+
+bool dbf_read_header(Source& s, DbfInfo& info);
+// Record `recno` (1-based), deletion flag included.
+bool dbf_read_record(Source& s, const DbfInfo& info, uint32_t recno, std::vector<uint8_t>& out);
+// A memo field's pointer holds binary block numbers (later FoxPro form).
+bool memo_pointer_is_binary(const DbfInfo& info, const FieldInfo& f);
+// Block number of a memo field (0: empty memo); false when the text is not a number.
+bool memo_block(const DbfInfo& info, const FieldInfo& f, std::span<const uint8_t> record,
+                uint32_t& block);
+bool is_memo_type(char type);
+
+// ---- FPT ----
+
+struct FptInfo {
+    uint32_t block_size = 0;
+};
+
+bool fpt_read_header(Source& s, FptInfo& info);
+// The memo at `block`; false when the block lies outside the file or its
+// length runs past the end.
+bool fpt_read_memo(Source& s, const FptInfo& info, uint32_t block, std::string& out);
+
+// ---- CDX ----
+
+constexpr uint32_t cdx_node_size = 512;
+constexpr uint32_t cdx_no_node = 0xFFFFFFFFu;
+
+struct CdxTagInfo {
+    std::string name;    // tag name, trailing blanks cut
+    uint32_t header = 0; // offset of the tag's header
+    uint32_t root = 0;   // offset of its root node
+    uint16_t key_length = 0;
+    uint8_t options = 0;
+    bool descending = false;
+    bool has_for = false;
+    std::string expression; // key expression as stored
+    uint8_t fill = ' ';     // byte that trailing-count compression drops
+};
+
+struct CdxKey {
+    std::string key; // key_length bytes
+    uint32_t recno = 0;
+    uint32_t child = 0; // interior nodes only
+};
+
+struct CdxNode {
+    uint16_t attributes = 0; // 1 root, 2 leaf
+    uint32_t left = cdx_no_node, right = cdx_no_node;
+    std::vector<CdxKey> keys;
+    bool leaf() const { return (attributes & 2) != 0; }
+};
+
+// A CDX file with a small cache of decoded nodes.
+struct CdxFile {
+    Source src;
+    std::vector<CdxTagInfo> tags;
+    struct Slot {
+        uint32_t offset = cdx_no_node;
+        uint8_t fill = ' ';
+        uint16_t key_length = 0;
+        uint64_t used = 0;
+        std::shared_ptr<const CdxNode> node;
+    };
+    std::array<Slot, 16> cache{};
+    uint64_t clock = 0;
+    uint64_t node_reads = 0; // nodes decoded from the file
+};
+
+// Reads the tag directory and each tag's header.
+bool cdx_open(CdxFile& f);
+// One node of a tag (decoded; from the cache when there).
+std::shared_ptr<const CdxNode> cdx_node(CdxFile& f, const CdxTagInfo& tag, uint32_t offset);
+
+// A position in a tag's leaf level.
+struct CdxCursor {
+    uint32_t leaf = cdx_no_node;
+    uint32_t index = 0;
+    uint32_t steps = 0; // leaves walked since top or seek (cycle guard)
+    bool eof = true;
+};
+
+enum class CdxResult { ok, damaged };
+
+CdxResult cdx_top(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
+CdxResult cdx_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
+// Positions on the first key >= text compared over the text's length; found
+// is set when that key begins with the text.
+CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
+                   bool& found);
+// Key and record number under the cursor; false at eof or on a damaged node.
+bool cdx_current(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, CdxKey& out);
+
+// ---- key expressions ----
+
+// A key expression of field names joined by "+" and UPPER(field), any case.
+struct KeyPart {
+    size_t field = 0; // index into the table's fields
+    bool upper = false;
+};
+bool parse_key_expression(std::string_view expr, const std::vector<FieldInfo>& fields,
+                          std::vector<KeyPart>& parts);
+// Blank for keys made of character fields; 0 otherwise (binary keys).
+uint8_t key_fill(const std::vector<KeyPart>& parts, const std::vector<FieldInfo>& fields);
+
+} // namespace dbkit

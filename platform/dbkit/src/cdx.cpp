@@ -1,0 +1,267 @@
+// CDX compound indexes: a tag directory (itself a tag whose keys are the tag
+// names and whose record numbers are the offsets of the tag headers), then one
+// B-tree per tag. Interior nodes hold key, big-endian record number and child
+// offset; leaf nodes hold bit-packed record number / duplicate count / trailing
+// count entries from the front and the remaining key bytes from the back.
+#include <algorithm>
+#include <cstring>
+
+#include "bytes.h"
+#include "dbkit/files.h"
+
+namespace dbkit {
+
+namespace {
+
+constexpr size_t header_size = 512;
+constexpr size_t node_header = 12;
+constexpr size_t leaf_header = 24;
+constexpr uint16_t max_key_length = 240;
+constexpr int max_depth = 64;
+constexpr uint8_t option_for = 0x08;
+
+struct LeafLayout {
+    uint32_t rec_mask;
+    uint8_t dup_mask, trail_mask, rec_bits, dup_bits, bytes;
+};
+
+bool decode_interior(std::span<const uint8_t> b, uint16_t count, uint16_t key_length, CdxNode& n) {
+    size_t entry = key_length + 8u;
+    if (count * entry > cdx_node_size - node_header) return false;
+    for (size_t i = 0; i < count; ++i) {
+        size_t at = node_header + i * entry;
+        CdxKey k;
+        k.key.assign(reinterpret_cast<const char*>(b.data() + at), key_length);
+        k.recno = be32(b, at + key_length);
+        k.child = be32(b, at + key_length + 4);
+        n.keys.push_back(std::move(k));
+    }
+    return true;
+}
+
+bool leaf_layout(std::span<const uint8_t> b, LeafLayout& l) {
+    l.rec_mask = le32(b, 14);
+    l.dup_mask = b[18];
+    l.trail_mask = b[19];
+    l.rec_bits = b[20];
+    l.dup_bits = b[21];
+    uint8_t trail_bits = b[22];
+    l.bytes = b[23];
+    if (l.bytes < 1 || l.bytes > 8 || l.rec_bits > 32 || l.dup_bits > 16 || trail_bits > 16)
+        return false;
+    return l.rec_bits + l.dup_bits + trail_bits <= l.bytes * 8;
+}
+
+bool decode_leaf(std::span<const uint8_t> b, uint16_t count, uint16_t key_length, uint8_t fill,
+                 CdxNode& n) {
+    LeafLayout l{};
+    if (!leaf_layout(b, l)) return false;
+    if (count * size_t{l.bytes} > cdx_node_size - leaf_header) return false;
+    size_t key_end = cdx_node_size;
+    size_t info_end = leaf_header + count * size_t{l.bytes};
+    std::string prev;
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t v = 0;
+        for (size_t j = 0; j < l.bytes; ++j)
+            v |= uint64_t{b[leaf_header + i * l.bytes + j]} << (8 * j);
+        uint32_t rec = static_cast<uint32_t>(v) & l.rec_mask;
+        size_t dup = (v >> l.rec_bits) & l.dup_mask;
+        size_t trail = (v >> (l.rec_bits + l.dup_bits)) & l.trail_mask;
+        if (dup + trail > key_length || dup > prev.size()) return false;
+        size_t fresh = key_length - dup - trail;
+        if (key_end < info_end + fresh) return false;
+        key_end -= fresh;
+        CdxKey k;
+        k.key.reserve(key_length);
+        k.key.assign(prev, 0, dup);
+        k.key.append(reinterpret_cast<const char*>(b.data() + key_end), fresh);
+        k.key.append(trail, static_cast<char>(fill));
+        k.recno = rec;
+        prev = k.key;
+        n.keys.push_back(std::move(k));
+    }
+    return true;
+}
+
+std::shared_ptr<const CdxNode> decode_node(CdxFile& f, uint32_t offset, uint16_t key_length,
+                                           uint8_t fill) {
+    std::array<uint8_t, cdx_node_size> b{};
+    if (offset < header_size || !source_read(f.src, offset, b)) return nullptr;
+    ++f.node_reads;
+    auto n = std::make_shared<CdxNode>();
+    n->attributes = le16(b, 0);
+    uint16_t count = le16(b, 2);
+    n->left = le32(b, 4);
+    n->right = le32(b, 8);
+    if (n->attributes > 7) return nullptr; // bits: 1 root, 2 leaf, 4 set by some writers
+    bool ok = n->leaf() ? decode_leaf(b, count, key_length, fill, *n)
+                        : decode_interior(b, count, key_length, *n);
+    if (!ok) return nullptr;
+    return n;
+}
+
+uint64_t node_limit(const CdxFile& f) {
+    return f.src.size / cdx_node_size + 1;
+}
+
+int compare_prefix(const std::string& key, std::string_view text) {
+    size_t n = std::min(key.size(), text.size());
+    int c = std::memcmp(key.data(), text.data(), n);
+    if (c != 0 || n == text.size()) return c;
+    return -1; // key shorter than the text sorts first
+}
+
+// Leftmost leaf under `offset`, or an error.
+std::shared_ptr<const CdxNode> descend_first(CdxFile& f, const CdxTagInfo& tag, uint32_t& offset) {
+    for (int depth = 0; depth < max_depth; ++depth) {
+        auto n = cdx_node(f, tag, offset);
+        if (!n) return nullptr;
+        if (n->leaf()) return n;
+        if (n->keys.empty()) return nullptr;
+        offset = n->keys.front().child;
+    }
+    return nullptr;
+}
+
+// Moves to the first key at or after (leaf, index), following right siblings.
+CdxResult settle(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
+    while (true) {
+        auto n = cdx_node(f, tag, c.leaf);
+        if (!n || !n->leaf()) return CdxResult::damaged;
+        if (c.index < n->keys.size()) {
+            c.eof = false;
+            return CdxResult::ok;
+        }
+        if (n->right == cdx_no_node) {
+            c.eof = true;
+            return CdxResult::ok;
+        }
+        if (++c.steps > node_limit(f)) return CdxResult::damaged;
+        c.leaf = n->right;
+        c.index = 0;
+    }
+}
+
+bool read_tag_header(CdxFile& f, CdxTagInfo& t) {
+    std::array<uint8_t, header_size> h{};
+    if (!source_read(f.src, t.header, h)) return false;
+    t.root = le32(h, 0);
+    t.key_length = le16(h, 12);
+    t.options = h[14];
+    t.descending = le16(h, 502) != 0;
+    t.has_for = (t.options & option_for) != 0;
+    if (t.key_length < 1 || t.key_length > max_key_length) return false;
+    size_t expr_length = std::min<size_t>(le16(h, 510), header_size);
+    std::vector<uint8_t> pool(expr_length);
+    if (!source_read(f.src, t.header + header_size, pool)) return false;
+    auto end = std::find(pool.begin(), pool.end(), uint8_t{0});
+    t.expression.assign(pool.begin(), end);
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const CdxNode> cdx_node(CdxFile& f, const CdxTagInfo& tag, uint32_t offset) {
+    ++f.clock;
+    CdxFile::Slot* oldest = &f.cache[0];
+    for (auto& s : f.cache) {
+        if (s.node && s.offset == offset && s.key_length == tag.key_length && s.fill == tag.fill) {
+            s.used = f.clock;
+            return s.node;
+        }
+        if (s.used < oldest->used) oldest = &s;
+    }
+    auto n = decode_node(f, offset, tag.key_length, tag.fill);
+    if (!n) return nullptr;
+    *oldest = CdxFile::Slot{offset, tag.fill, tag.key_length, f.clock, n};
+    return n;
+}
+
+bool cdx_open(CdxFile& f) {
+    f.tags.clear();
+    std::array<uint8_t, header_size> h{};
+    if (!source_read(f.src, 0, h)) return false;
+    CdxTagInfo dir;
+    dir.name = "";
+    dir.root = le32(h, 0);
+    dir.key_length = le16(h, 12);
+    if (dir.key_length < 1 || dir.key_length > max_key_length) return false;
+    CdxCursor c;
+    if (cdx_top(f, dir, c) != CdxResult::ok) return false;
+    while (!c.eof) {
+        CdxKey k;
+        if (!cdx_current(f, dir, c, k)) return false;
+        CdxTagInfo t;
+        t.name = k.key;
+        while (!t.name.empty() && (t.name.back() == ' ' || t.name.back() == '\0'))
+            t.name.pop_back();
+        t.header = k.recno;
+        if (!read_tag_header(f, t)) return false;
+        f.tags.push_back(std::move(t));
+        if (cdx_next(f, dir, c) != CdxResult::ok) return false;
+    }
+    return true;
+}
+
+CdxResult cdx_top(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
+    c = CdxCursor{};
+    uint32_t offset = tag.root;
+    if (!descend_first(f, tag, offset)) return CdxResult::damaged;
+    c.leaf = offset;
+    c.index = 0;
+    return settle(f, tag, c);
+}
+
+CdxResult cdx_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
+    if (c.eof) return CdxResult::ok;
+    ++c.index;
+    return settle(f, tag, c);
+}
+
+CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
+                   bool& found) {
+    found = false;
+    c = CdxCursor{};
+    std::string_view probe = text.substr(0, std::min<size_t>(text.size(), tag.key_length));
+    uint32_t offset = tag.root;
+    for (int depth = 0;; ++depth) {
+        if (depth >= max_depth) return CdxResult::damaged;
+        auto n = cdx_node(f, tag, offset);
+        if (!n) return CdxResult::damaged;
+        auto at = std::find_if(n->keys.begin(), n->keys.end(),
+                               [&](const CdxKey& k) { return compare_prefix(k.key, probe) >= 0; });
+        if (n->leaf()) {
+            c.leaf = offset;
+            c.index = static_cast<uint32_t>(at - n->keys.begin());
+            break;
+        }
+        if (at == n->keys.end()) {
+            c.eof = true; // every key sorts before the text
+            return CdxResult::ok;
+        }
+        offset = at->child;
+    }
+    if (settle(f, tag, c) != CdxResult::ok) return CdxResult::damaged;
+    // Keys before the text can remain in a sibling reached by settle; skip them.
+    while (!c.eof) {
+        CdxKey k;
+        if (!cdx_current(f, tag, c, k)) return CdxResult::damaged;
+        if (compare_prefix(k.key, probe) >= 0) break;
+        if (cdx_next(f, tag, c) != CdxResult::ok) return CdxResult::damaged;
+    }
+    if (c.eof) return CdxResult::ok;
+    CdxKey k;
+    if (!cdx_current(f, tag, c, k)) return CdxResult::damaged;
+    found = text.size() <= tag.key_length && compare_prefix(k.key, probe) == 0;
+    return CdxResult::ok;
+}
+
+bool cdx_current(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, CdxKey& out) {
+    if (c.eof) return false;
+    auto n = cdx_node(f, tag, c.leaf);
+    if (!n || c.index >= n->keys.size()) return false;
+    out = n->keys[c.index];
+    return true;
+}
+
+} // namespace dbkit

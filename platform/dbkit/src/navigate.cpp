@@ -1,0 +1,143 @@
+// Record and tag order: top, seek, skip, go and the end-of-file state.
+#include <cctype>
+#include <cstring>
+
+#include "kit.h"
+
+using namespace dbkit;
+
+namespace {
+
+bool failed(DbTable* t) {
+    return !t || !t->cb || t->cb->error_code != 0;
+}
+
+void clear_record(DbTable& t) {
+    t.record.assign(t.info.record_length, ' ');
+    t.recno = 0;
+    t.eof = true;
+}
+
+// Makes record `recno` current; a damaged table is reported.
+int load(DbTable& t, uint32_t recno) {
+    if (recno < 1 || recno > t.info.record_count) {
+        clear_record(t);
+        return r4eof;
+    }
+    if (!dbf_read_record(t.dbf, t.info, recno, t.record)) {
+        clear_record(t);
+        report_error(t.cb, e4data, t.name);
+        return e4data;
+    }
+    t.recno = recno;
+    t.eof = false;
+    return 0;
+}
+
+int index_damaged(DbTable& t) {
+    clear_record(t);
+    report_error(t.cb, e4index, t.index_name);
+    return e4index;
+}
+
+// The record under a tag's cursor.
+int load_at_cursor(DbTable& t, DbTag& tag) {
+    if (tag.cursor.eof) {
+        clear_record(t);
+        return r4eof;
+    }
+    CdxKey k;
+    if (!cdx_current(*t.cdx, t.cdx->tags[tag.index], tag.cursor, k)) return index_damaged(t);
+    if (k.recno < 1 || k.recno > t.info.record_count) return index_damaged(t);
+    return load(t, k.recno);
+}
+
+bool same_name(const std::string& a, const char* b) {
+    size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int d4reccount(DbTable* t) {
+    if (failed(t)) return -1;
+    return static_cast<int>(t->info.record_count);
+}
+
+long d4recno(DbTable* t) {
+    if (failed(t)) return 0;
+    return t->recno;
+}
+
+DbTag* d4tag(DbTable* t, const char* tag_name) {
+    if (failed(t) || !tag_name || !t->cdx) return nullptr;
+    for (DbTag& tag : t->tags)
+        if (same_name(t->cdx->tags[tag.index].name, tag_name)) return &tag;
+    return nullptr;
+}
+
+void d4tag_select(DbTable* t, DbTag* tag) {
+    if (!t || (tag && tag->table != t)) return;
+    t->selected = tag;
+}
+
+int t4top(DbTag* tag) {
+    if (!tag || failed(tag->table)) return -1;
+    DbTable& t = *tag->table;
+    if (cdx_top(*t.cdx, t.cdx->tags[tag->index], tag->cursor) != CdxResult::ok)
+        return index_damaged(t);
+    return tag->cursor.eof ? r4eof : 0;
+}
+
+int d4top(DbTable* t) {
+    if (failed(t)) return -1;
+    if (!t->selected) return load(*t, 1);
+    int rc = t4top(t->selected);
+    if (rc < 0) return rc;
+    return load_at_cursor(*t, *t->selected);
+}
+
+int d4seek(DbTable* t, const char* key) {
+    if (failed(t) || !key || !t->selected) return -1;
+    DbTag& tag = *t->selected;
+    bool found = false;
+    if (cdx_seek(*t->cdx, t->cdx->tags[tag.index], key, tag.cursor, found) != CdxResult::ok)
+        return index_damaged(*t);
+    int rc = load_at_cursor(*t, tag);
+    if (rc != 0) return rc;
+    return found ? 0 : r4after;
+}
+
+int d4skip(DbTable* t, long n) {
+    if (failed(t)) return -1;
+    if (!t->selected) {
+        long target = static_cast<long>(t->recno) + n;
+        if (t->eof || target < 1) return r4eof;
+        return load(*t, static_cast<uint32_t>(target));
+    }
+    if (n < 0 || t->eof) return r4eof;
+    DbTag& tag = *t->selected;
+    const CdxTagInfo& info = t->cdx->tags[tag.index];
+    for (long i = 0; i < n && !tag.cursor.eof; ++i)
+        if (cdx_next(*t->cdx, info, tag.cursor) != CdxResult::ok) return index_damaged(*t);
+    return load_at_cursor(*t, tag);
+}
+
+int d4eof(DbTable* t) {
+    if (failed(t)) return 1;
+    return t->eof ? 1 : 0;
+}
+
+int d4go(DbTable* t, long rec) {
+    if (failed(t)) return -1;
+    if (rec < 1 || rec > static_cast<long>(t->info.record_count)) {
+        clear_record(*t);
+        return r4eof;
+    }
+    return load(*t, static_cast<uint32_t>(rec));
+}

@@ -1,0 +1,140 @@
+// Context set-up, opening a table with its memo file and compound index, and
+// closing.
+#include <algorithm>
+#include <cctype>
+
+#include "kit.h"
+
+using namespace dbkit;
+
+DbContext::DbContext() = default;
+DbContext::~DbContext() = default;
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "MODEL.DBF" -> "MODEL"; a name without an extension is a table name.
+std::string base_name(const std::string& name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool open_memo(DbTable& t, const std::string& base) {
+    bool any = std::any_of(t.info.fields.begin(), t.info.fields.end(),
+                           [](const FieldInfo& f) { return is_memo_type(f.type); });
+    if (!any) return true;
+    t.memo_name = base + ".FPT";
+    auto path = find_file(t.memo_name);
+    if (!path) {
+        report_error(t.cb, e4open, t.memo_name);
+        return false;
+    }
+    t.fpt.emplace();
+    if (!source_open_host(*t.fpt, *path) || !fpt_read_header(*t.fpt, t.fpt_info)) {
+        report_error(t.cb, e4memo, t.memo_name);
+        return false;
+    }
+    return true;
+}
+
+bool tag_supported(CdxTagInfo& tag, const DbfInfo& info) {
+    if (tag.has_for || tag.descending) return false;
+    std::vector<KeyPart> parts;
+    if (parse_key_expression(tag.expression, info.fields, parts))
+        tag.fill = key_fill(parts, info.fields);
+    return true;
+}
+
+bool open_index(DbTable& t, const std::string& base) {
+    t.index_name = base + ".CDX";
+    auto path = find_file(t.index_name);
+    if (!path) {
+        if ((t.info.flags & 0x01) == 0) return true; // no structural index
+        report_error(t.cb, e4open, t.index_name);
+        return false;
+    }
+    t.cdx.emplace();
+    bool ok = source_open_host(t.cdx->src, *path) && cdx_open(*t.cdx);
+    for (size_t i = 0; ok && i < t.cdx->tags.size(); ++i)
+        ok = tag_supported(t.cdx->tags[i], t.info);
+    if (!ok) {
+        report_error(t.cb, e4index, t.index_name);
+        return false;
+    }
+    t.tags.resize(t.cdx->tags.size());
+    for (size_t i = 0; i < t.tags.size(); ++i) t.tags[i] = DbTag{&t, i, {}};
+    return true;
+}
+
+bool open_table(DbTable& t) {
+    auto path = find_file(t.name);
+    if (!path) {
+        report_error(t.cb, e4open, t.name);
+        return false;
+    }
+    if (!source_open_host(t.dbf, *path) || !dbf_read_header(t.dbf, t.info)) {
+        report_error(t.cb, e4data, t.name);
+        return false;
+    }
+    std::string base = base_name(t.name);
+    if (!open_memo(t, base) || !open_index(t, base)) return false;
+    t.fields.resize(t.info.fields.size());
+    for (size_t i = 0; i < t.fields.size(); ++i) t.fields[i] = DbField{&t, i};
+    t.record.assign(t.info.record_length, ' ');
+    return true;
+}
+
+} // namespace
+
+int d4init(DbContext* cb) {
+    if (!cb) return -1;
+    cb->error_code = 0;
+    cb->tables.clear();
+    cb->ready = true;
+    return 0;
+}
+
+DbTable* d4open(DbContext* cb, const char* name) {
+    if (!cb || !name) return nullptr;
+    if (!cb->ready) severe_error(e4context);
+    if (cb->error_code) return nullptr;
+    auto t = std::make_unique<DbTable>();
+    t->cb = cb;
+    t->name = upper(name);
+    if (t->name.find('.') == std::string::npos) t->name += ".DBF";
+    if (!open_table(*t)) return nullptr;
+    DbTable* raw = t.get();
+    cb->tables.push_back(std::move(t));
+    d4go(raw, 1);
+    return raw;
+}
+
+int d4close(DbTable* t) {
+    if (!t || !t->cb) return -1;
+    auto& v = t->cb->tables;
+    auto it = std::find_if(v.begin(), v.end(), [t](const auto& p) { return p.get() == t; });
+    if (it == v.end()) return -1;
+    v.erase(it);
+    return 0;
+}
+
+int d4close_all(DbContext* cb) {
+    if (!cb) return -1;
+    cb->tables.clear();
+    return 0;
+}
+
+int d4init_undo(DbContext* cb) {
+    if (!cb) return -1;
+    cb->tables.clear();
+    cb->field_text.clear();
+    cb->memo_text.clear();
+    cb->ready = false;
+    return 0;
+}
+
+void mem4reset() {}
