@@ -1,0 +1,64 @@
+// The 16-colour picture clip: its 104-byte header, the planar view of a clip,
+// the loader and the calls that show a whole clip.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "geometry.h"
+
+constexpr unsigned kEcpHeadSize = 104;
+inline constexpr uint8_t kClipId[6] = {0x07, 'C', 'L', 'I', 'P', 0x1A};
+
+struct ecp_head_type {
+    uint8_t clip_id[6];
+    uint8_t clip_type;      // 2 = 640x350, 3 = 640x480, 'S' screen pseudo-clip
+    uint8_t storage_method; // 'D' raw, 'C' run-length, 'Z' LZW; 'D' once loaded
+    uint16_t x, y;
+    uint16_t width, height, bwidth;
+    uint16_t max_x, max_y;
+    uint8_t num_colors, max_rgb_val, num_planes, active_planes;
+    uint16_t reserved_word_1, reserved_word_2;
+    uint16_t reserved_bits; // bit i: plane i stored raw
+    uint8_t rgb_palette[48];
+    uint16_t data_size[4];
+    uint8_t* data[4]; // memory only
+};
+
+// The planes of a clip as the plane copiers see them.
+struct p_d {
+    int bwidth;
+    uint8_t *p1_beg, *p2_beg, *p3_beg, *p4_beg;
+    uint8_t *p1_curr, *p2_curr, *p3_curr, *p4_curr;
+    int height;
+};
+using planar_struct = p_d;
+
+extern p_d glob_planes;
+extern p_d* Planes;
+extern long base_core;
+extern long curr_core;
+
+// Header fields from the 104 bytes of a file, little-endian, field by field.
+void ecp_head_from_bytes(std::span<const uint8_t, kEcpHeadSize> raw, ecp_head_type& h);
+void ecp_head_to_bytes(const ecp_head_type& h, std::span<uint8_t, kEcpHeadSize> raw);
+
+// The order in which planes are read: largest stored plane first, later planes
+// first among equals.
+void ecp_plane_order(const uint16_t data_size[4], int order[4]);
+
+ecp_head_type* ecp_load(const char* name);
+// A clip file held in memory (the tools and tests use it).
+ecp_head_type* ecp_load_image(std::span<const uint8_t> file);
+ecp_head_type* ecp_kill(ecp_head_type* clip);
+void latch_planes(p_d* pd, const ecp_head_type* clip);
+int clip_ok(const ecp_head_type* clip);
+int core_check();
+long plane_size(long w, long h);
+uint8_t* get_random_plane(int handle, unsigned size, long offset);
+
+int ecp_put_xy(int x, int y, ecp_head_type* clip);
+void ecp_a_disp(ecp_head_type* clip);
+int ecp_disp(ecp_head_type* clip);
+int ecp_disp_area(ecp_head_type* clip, coord_stru* rect);
+int ecp_delay(int t);
