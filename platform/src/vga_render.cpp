@@ -2,6 +2,7 @@
 // the DAC into RGBA pixels, for the text, planar, chain-4 and CGA modes.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "pc/vga.h"
 
@@ -42,8 +43,18 @@ uint16_t start_address(const Vga& v) {
     return static_cast<uint16_t>((v.crtc[0x0C] << 8) | v.crtc[0x0D]);
 }
 
+// Two neighbouring pixels (low nibble left) from one lookup.
+std::array<uint64_t, 256> pair_lut(const Lut16& lut) {
+    std::array<uint64_t, 256> pairs{};
+    for (int i = 0; i < 256; ++i) {
+        const uint32_t two[2] = {lut[i & 0x0F], lut[i >> 4]};
+        std::memcpy(&pairs[i], two, sizeof two); // in memory order, whatever the byte order
+    }
+    return pairs;
+}
+
 void render_planar16(const Vga& v, Frame& f) {
-    const Lut16 lut = attr_lut(v);
+    const std::array<uint64_t, 256> pairs = pair_lut(attr_lut(v));
     const int bytes = f.width / 8;
     const int stride = row_stride(v);
     uint32_t* out = f.rgba.data();
@@ -52,7 +63,11 @@ void render_planar16(const Vga& v, Frame& f) {
         for (int bx = 0; bx < bytes; ++bx, ++a) {
             const uint64_t px = kSpread[v.planes[0][a]] | (kSpread[v.planes[1][a]] << 1) |
                                 (kSpread[v.planes[2][a]] << 2) | (kSpread[v.planes[3][a]] << 3);
-            for (int i = 0; i < 8; ++i) out[i] = lut[(px >> (8 * i)) & 0x0F];
+            for (int i = 0; i < 4; ++i) {
+                const uint64_t two = px >> (16 * i);
+                const uint64_t c = pairs[(two & 0x0F) | ((two >> 4) & 0xF0)];
+                std::memcpy(out + 2 * i, &c, sizeof c);
+            }
             out += 8;
         }
         out += f.width - bytes * 8;
