@@ -270,11 +270,12 @@ void beep(Machine& m) {
 
 void line_feed(Machine& m, int& row) {
     const ModeInfo& i = current(m);
-    if (row < i.rows - 1) {
-        ++row;
+    if (row != i.rows - 1) {
+        // Above the last row move down; a cursor parked below the screen moves
+        // on unseen, without scrolling, as on the real BIOS.
+        if (row < 255) ++row;
         return;
     }
-    row = i.rows - 1;
     uint8_t fill = 0;
     if (i.kind == Kind::text) {
         const Pos p = cursor(m);

@@ -174,6 +174,7 @@ void mouse_button(Machine& m, int button, bool down) {
 void mouse_overlay(const Machine& m, Frame& f) {
     const Mouse& mo = m.mouse;
     if (!mo.installed || mo.hide_count != 0 || f.width <= 0 || f.height <= 0) return;
+    if (f.rgba.size() < static_cast<size_t>(f.width) * static_cast<size_t>(f.height)) return;
     const MouseScreen s = mouse_screen(m);
     const int px = static_cast<int>(static_cast<int64_t>(mo.x) * f.width / s.width);
     const int py = static_cast<int>(static_cast<int64_t>(mo.y) * f.height / s.height);

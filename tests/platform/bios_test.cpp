@@ -295,6 +295,19 @@ TEST(Teletype, TextControlsAndScroll) {
     EXPECT_EQ(video(0x0300).dx, 0x1800);
 }
 
+TEST(Teletype, ParkedCursorBelowTheScreenNeitherWritesNorScrolls) {
+    fresh();
+    type("top");
+    const auto before =
+        std::vector<uint8_t>(pc::machine().vga.text.begin(), pc::machine().vga.text.begin() + 4000);
+    video(0x0200, 0, 0, 0x1900); // row 25, just below the screen
+    type("hidden\r\n");
+    EXPECT_EQ(
+        std::vector<uint8_t>(pc::machine().vga.text.begin(), pc::machine().vga.text.begin() + 4000),
+        before);
+    EXPECT_EQ(video(0x0300).dh(), 26);
+}
+
 TEST(Teletype, PlanarGlyphInMode12) {
     pc::Machine& m = fresh();
     video(0x0012);

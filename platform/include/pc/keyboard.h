@@ -28,7 +28,7 @@ constexpr uint64_t kKbdWaitStepUs = 10000;
 
 enum Mod : uint8_t { mod_none = 0, mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };
 
-// Put a BIOS word into the buffer; false when it is full (the BIOS beeps).
+// Put a BIOS word into the buffer; false when it is full (the word is lost).
 bool kbd_push(Machine& m, uint16_t word);
 bool kbd_empty(const Machine& m);
 // Take the oldest word out of the buffer (nothing when it is empty).
@@ -37,6 +37,10 @@ std::optional<uint16_t> kbd_pop(Machine& m);
 void kbd_ctrl_break(Machine& m);
 // Alt + a number typed on the numeric keypad: the word 00nnh (scan code 0).
 bool kbd_alt_keypad(Machine& m, uint8_t value);
+// INT 16h: AH=00h/10h read (waits through the host), 01h/11h status (zflag set
+// when no key waits), 02h/12h shift flags, 05h store a word. The extended
+// functions return the same words as the plain ones (grey keys are not told
+// apart by E0h).
 void int16(Machine& m, Regs& r);
 // The BIOS word a key gives: `scancode` (set 1 make code) with modifiers,
 // as a real BIOS translates it; nothing for a key the BIOS drops.
