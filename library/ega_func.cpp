@@ -6,7 +6,7 @@
 #include "ega_util.h"
 #include "mouse.h"
 #include "pc/pc.h"
-#include "textscr.h"
+#include "textout.h"
 #include "vidlib.h"
 #include "vmode.h"
 
