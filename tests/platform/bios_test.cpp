@@ -374,3 +374,35 @@ TEST(CgaPalette, BackgroundAndPaletteSelect) {
 }
 
 } // namespace
+
+namespace {
+
+bool blank(std::span<const uint8_t> font, int h, int code) {
+    for (int r = 0; r < h; ++r)
+        if (font[static_cast<size_t>(code * h + r)] != 0) return false;
+    return true;
+}
+
+TEST(RomFonts, CodePage437GlyphsArePresent) {
+    // Printable ASCII, the card symbols, accented letters, shades, the box
+    // pieces the text screens frame with, and the blocks.
+    const int must[] = {0x01, 0x03, 0x10, 0x1E, 0x80, 0x82, 0x9A, 0xB0, 0xB1, 0xB2, 0xB3, 0xBA,
+                        0xBB, 0xBC, 0xC4, 0xC8, 0xC9, 0xCD, 0xDA, 0xDB, 0xDC, 0xDF, 0xFE};
+    for (const int h : {16, 14, 8}) {
+        const auto font = pc::rom_font(h);
+        ASSERT_EQ(font.size(), static_cast<size_t>(256 * h));
+        EXPECT_TRUE(blank(font, h, 0x00));
+        EXPECT_TRUE(blank(font, h, 0x20));
+        for (int c = 0x21; c < 0x7F; ++c) EXPECT_FALSE(blank(font, h, c)) << h << " " << c;
+        for (const int c : must) EXPECT_FALSE(blank(font, h, c)) << h << " " << c;
+        // The full block is all ink; the single horizontal line is not.
+        for (int r = 0; r < h; ++r) EXPECT_EQ(font[static_cast<size_t>(0xDB * h + r)], 0xFF);
+        EXPECT_NE(font[static_cast<size_t>(0xC4 * h)], 0xFF);
+    }
+    // Distinct glyphs for letters that differ (no shifted mapping).
+    const auto f16 = pc::rom_font(16);
+    EXPECT_FALSE(
+        std::equal(f16.begin() + 'A' * 16, f16.begin() + 'B' * 16, f16.begin() + 'B' * 16));
+}
+
+} // namespace

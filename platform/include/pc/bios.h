@@ -43,7 +43,8 @@ void bios_set_mode(Machine& m, uint8_t mode);
 // LF, BS and BEL act, the screen scrolls at the bottom. `colour` is the
 // foreground of graphics modes (bit 7: XOR); text keeps the cell's attribute.
 void bios_teletype(Machine& m, uint8_t ch, uint8_t colour);
-// The BIOS tick count of the day (0040:006Ch) now.
+// The BIOS tick count of the day (0040:006Ch) now. It starts at 0 (midnight)
+// at power-on, so headless runs repeat; INT 1Ah AH=01h sets it.
 uint32_t bios_tick_count(Machine& m);
 uint8_t bda_read(Machine& m, uint16_t off);
 void bda_write(Machine& m, uint16_t off, uint8_t value);
