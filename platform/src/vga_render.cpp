@@ -152,6 +152,8 @@ void render_text(const Vga& v, Frame& f) {
     const bool cursor_on = (v.crtc[0x0A] & 0x20) == 0;
     const int cur_from = v.crtc[0x0A] & 0x1F, cur_to = v.crtc[0x0B] & 0x1F;
     const int cols = std::min(v.geom.cols, (f.width + cw - 1) / cw);
+    if (cols * cw < f.width || v.geom.rows * v.geom.char_height < f.height)
+        std::fill(f.rgba.begin(), f.rgba.end(), 0xFF000000u); // area no cell covers
     for (int r = 0; r < v.geom.rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int cell = r * stride + c;
