@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -106,6 +107,35 @@ TEST(Clock, RtcTimeAndDateAreBcd) {
     EXPECT_EQ(r.cl(), bcd(t.year % 100));
     EXPECT_EQ(r.dh(), bcd(t.month));
     EXPECT_EQ(r.dl(), bcd(t.day));
+}
+
+} // namespace
+
+namespace {
+
+struct SleepHost : pc::Host {
+    uint64_t slept = 0;
+    void input_poll(pc::Machine&, bool) override {}
+    void frame_ready(pc::Machine&) override {}
+    void wait_us(pc::Machine&, uint64_t us) override { slept += us; }
+    void tone(pc::Machine&, uint32_t) override {}
+    void at_exit(pc::Machine&, int) override {}
+};
+
+TEST(Clock, HostTimeWaitsThroughTheHostAndNeverRunsBackwards) {
+    pc::Machine& m = fresh();
+    m.clock.host_time = true;
+    pc::clock_start(m);
+    auto host = std::make_unique<SleepHost>();
+    SleepHost& h = *host;
+    m.host = std::move(host);
+    const uint64_t a = pc::clock_now_us(m);
+    pc::clock_advance(m, 2500);
+    EXPECT_EQ(h.slept, 2500u);
+    EXPECT_EQ(m.clock.virt_us, 0u); // virtual time is not used
+    const uint64_t b = pc::clock_now_us(m);
+    EXPECT_GE(b, a);
+    EXPECT_LT(pc::clock_program_ticks(m), 18); // well under a second since the start
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -164,6 +165,53 @@ TEST(KeyBuffer, ShiftFlagsAndBufferPointersInTheDataArea) {
     // Emptying the buffer the way programs do: head = tail.
     pc::pokew(0x40, 0x1A, pc::peekw(0x40, 0x1C));
     EXPECT_TRUE(pc::kbd_empty(m));
+}
+
+} // namespace
+
+namespace {
+
+// A host whose person types a key after a few polls of a waiting read.
+struct TypingHost : pc::Host {
+    int blocking_polls = 0, status_polls = 0;
+    int type_after = 3;
+    uint16_t word = 0x1C0D;
+    void input_poll(pc::Machine& m, bool blocking) override {
+        if (!blocking) {
+            ++status_polls;
+            return;
+        }
+        if (++blocking_polls == type_after) pc::kbd_push(m, word);
+    }
+    void frame_ready(pc::Machine&) override {}
+    void wait_us(pc::Machine&, uint64_t) override {}
+    void tone(pc::Machine&, uint32_t) override {}
+    void at_exit(pc::Machine&, int) override {}
+};
+
+TEST(KeyBuffer, ReadWaitsThroughTheHostWhileTimePasses) {
+    pc::Machine& m = fresh();
+    auto host = std::make_unique<TypingHost>();
+    TypingHost& h = *host;
+    m.host = std::move(host);
+    const uint64_t t0 = pc::clock_now_us(m);
+    pc::Regs r;
+    r.ax = 0x0000;
+    pc::int86(0x16, r);
+    EXPECT_EQ(r.ax, 0x1C0D);
+    EXPECT_EQ(h.blocking_polls, 3);
+    EXPECT_EQ(pc::clock_now_us(m) - t0, 2 * pc::kKbdWaitStepUs);
+    EXPECT_EQ(m.kbd.empty_polls, 0u);
+    // A key already waiting is read without asking the host.
+    pc::kbd_push(m, 0x011B);
+    r.ax = 0x1000;
+    pc::int86(0x16, r);
+    EXPECT_EQ(r.ax, 0x011B);
+    EXPECT_EQ(h.blocking_polls, 3);
+    // Status polls ask the host without blocking.
+    r.ax = 0x0100;
+    pc::int86(0x16, r);
+    EXPECT_EQ(h.status_polls, 1);
 }
 
 } // namespace

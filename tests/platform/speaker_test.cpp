@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -79,6 +80,33 @@ TEST(Speaker, DivisorTakesEffectAfterTheHighByte) {
 TEST(Speaker, DivisorZeroCountsAs65536) {
     EXPECT_EQ(pc::pit_hz(0), 18u);
     EXPECT_EQ(pc::pit_hz(1), 1193180u);
+}
+
+} // namespace
+
+namespace {
+
+struct ToneHost : pc::Host {
+    std::vector<uint32_t> tones;
+    void input_poll(pc::Machine&, bool) override {}
+    void frame_ready(pc::Machine&) override {}
+    void wait_us(pc::Machine&, uint64_t) override {}
+    void tone(pc::Machine&, uint32_t hz) override { tones.push_back(hz); }
+    void at_exit(pc::Machine&, int) override {}
+};
+
+TEST(Speaker, HostHearsEachChangeOnly) {
+    pc::Machine& m = fresh();
+    auto host = std::make_unique<ToneHost>();
+    ToneHost& h = *host;
+    m.host = std::move(host);
+    sound(1193);
+    sound(1193); // the same tone again: no change
+    nosound();
+    nosound();
+    sound(2711);
+    pc::speaker_off(m);
+    EXPECT_EQ(h.tones, (std::vector<uint32_t>{1000, 0, 440, 0}));
 }
 
 } // namespace
