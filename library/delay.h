@@ -1,0 +1,13 @@
+// The key-skippable delay and the wall-clock delay.
+#pragma once
+
+#include "delayfix.h"
+#include "getkey.h"
+
+// Waits ms milliseconds; a waiting key (consumed) ends it at once, and in
+// single-step mode it waits for a key instead. 0 or less returns at once.
+void jdelay(int ms);
+// Waits ms milliseconds (at most 59999) by the DOS time of day; a key ends it.
+void keydelay(unsigned ms);
+// The DOS time of day within the minute: seconds * 100 + hundredths.
+long dos_sec_hundredths();
