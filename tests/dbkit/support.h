@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -207,6 +211,59 @@ inline std::vector<long> walk(DbTable* t, const char* tag) {
 
 inline std::string field_text(DbField* f) {
     return std::string(f4str(f), static_cast<size_t>(f4len(f)));
+}
+
+} // namespace dbtest
+
+namespace dbtest {
+
+// Output and exit status of a shell command.
+inline int run(const std::string& cmd, std::string& out) {
+    out.clear();
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int st = ::pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The interpreter that has the independent reader, or "" when none has.
+inline std::string python_with_dbfread() {
+    std::string out;
+    for (const char* py : {"/usr/bin/python3", "python3"})
+        if (run(std::string(py) + " -c 'import dbfread' 2>/dev/null", out) == 0) return py;
+    return "";
+}
+inline bool perl_with_xbase() {
+    std::string out;
+    return run("perl -MXBase -MXBase::Index -e 1 2>/dev/null", out) == 0;
+}
+
+inline const fs::path scripts = DBKIT_SCRIPTS;
+
+// A generated table text: CODE unique, GROUP and NAME repeating, NAME in
+// mixed case, a memo on every seventh row.
+inline std::string generated_table(const std::string& name, int rows, bool memo) {
+    std::string s = "TABLE " + name +
+                    "\nVERSION F5\nFIELD CODE C 8\nFIELD GROUP C 4\n"
+                    "FIELD NAME C 12\nFIELD VALUE N 9 2\n";
+    if (memo) s += "FIELD TEXT M 10\n";
+    s += "TAG CODE CODE\nTAG GRPCODE GROUP+CODE\nTAG UNAME UPPER(NAME)\n";
+    uint32_t x = 12345;
+    for (int i = 0; i < rows; ++i) {
+        x = x * 1103515245u + 12345u;
+        char row[160];
+        std::snprintf(row, sizeof row, "ROW C%07u|G%03u|%s%05u|%u.%02u",
+                      (static_cast<uint32_t>(i) * 7919u + 13u) % 1000003u, // unique
+                      (x >> 4) % 97u, (i % 2) ? "name" : "NAME", (x >> 12) % 3000u,
+                      (x >> 3) % 100000u, (x >> 5) % 100u);
+        s += row;
+        if (memo && i % 7 == 0) s += "|memo " + std::to_string(i) + "\\r\\nsecond line";
+        s += "\n";
+    }
+    return s;
 }
 
 } // namespace dbtest

@@ -119,7 +119,7 @@ bool one_line(Parser& p, std::string_view s) {
     if (w[0] == "FIELD") return field_line(p, w);
     if (w[0] == "TAG") {
         if (w.size() < 3) return p.fail("TAG needs a name and a key expression");
-        std::string_view expr = s.substr(s.find(w[2]));
+        std::string_view expr = s.substr(static_cast<size_t>(w[2].data() - s.data()));
         while (!expr.empty() && (expr.back() == ' ' || expr.back() == '\t')) expr.remove_suffix(1);
         TagDesc t{upper(w[1]), std::string(expr), p.line};
         if (!valid_name(t.name)) return p.fail("bad tag name");
@@ -130,7 +130,8 @@ bool one_line(Parser& p, std::string_view s) {
     if (deleted && (w.size() < 2 || w[1] != "ROW")) return p.fail("DELETED must come before ROW");
     std::string_view key = deleted ? "ROW" : w[0];
     if (key == "ROW") {
-        size_t at = s.find("ROW") + 3;
+        const std::string_view& kw = deleted ? w[1] : w[0];
+        size_t at = static_cast<size_t>(kw.data() - s.data()) + 3;
         if (at < s.size() && s[at] == ' ') ++at;
         return row_line(p, s.substr(std::min(at, s.size())), deleted);
     }
