@@ -362,7 +362,7 @@ void SdlHost::key_up(Machine& m, const SDL_KeyboardEvent& k) {
     m.kbd.shift_flags = shift_flags_of(mod);
     const SDL_Scancode s = k.keysym.scancode;
     if ((s == SDL_SCANCODE_LALT || s == SDL_SCANCODE_RALT) && alt_value >= 0) {
-        kbd_push(m, static_cast<uint16_t>(alt_value)); // scan code 0, the byte typed
+        kbd_alt_keypad(m, static_cast<uint8_t>(alt_value)); // scan code 0, the byte typed
         alt_value = -1;
     }
 }

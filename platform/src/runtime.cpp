@@ -51,23 +51,14 @@ void sleep_us(uint64_t us) {
 // ---- break and critical errors ----
 
 void dos_ctrl_break(Machine& m) {
-    kbd_push(m, 0x0000);
-    m.dos.break_pending = true;
+    kbd_ctrl_break(m);
 }
 
 void dos_check_break(Machine& m) {
-    if (!m.dos.break_pending) return;
-    m.dos.break_pending = false;
+    if (!m.kbd.break_pending) return;
+    m.kbd.break_pending = false;
     // DOS shows the break and drops the break word from the buffer.
-    if (!kbd_empty(m)) {
-        Regs r;
-        r.ax = 0x0100;
-        int16(m, r);
-        if (r.ax == 0x0000) {
-            r.ax = 0x0000;
-            int16(m, r);
-        }
-    }
+    if (!kbd_empty(m) && m.kbd.ring[m.kbd.head] == 0x0000) kbd_pop(m);
     con_write("^C\n");
     const bool go_on = m.dos.int23 && m.dos.int23() != 0;
     trace(m, "int23 %s", go_on ? "continue" : "abort");
@@ -107,7 +98,7 @@ int kbhit() {
     Regs r;
     r.ax = 0x0100;
     int16(m, r);
-    return kbd_empty(m) ? 0 : 1;
+    return r.zflag ? 0 : 1;
 }
 
 int getch() {
@@ -122,7 +113,7 @@ int getch() {
         Regs r;
         r.ax = 0x0000;
         int16(m, r);
-        if (r.ax == 0x0000 && m.dos.break_pending) continue; // the break word
+        if (r.ax == 0x0000 && m.kbd.break_pending) continue; // the break word
         const uint8_t ascii = r.al();
         if (ascii == 0x00 || ascii == 0xE0) m.dos.pending_scan = r.ah();
         return ascii;

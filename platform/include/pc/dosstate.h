@@ -27,11 +27,10 @@ struct DosState {
     int last_error = 0;
     CritHandler int24 = nullptr;
     BreakHandler int23 = nullptr;
-    std::string cwd;            // the disk's folder (host path), cached on first use
-    bool break_pending = false; // Ctrl-Break seen, not yet handled by a DOS call
-    int pending_scan = -1;      // getch: scan code still to return for an extended key
-    bool in_critical = false;   // an INT 24h handler is running
-    bool exiting = false;       // pc::exit is running
+    std::string cwd;          // the disk's folder (host path), cached on first use
+    int pending_scan = -1;    // getch: scan code still to return for an extended key
+    bool in_critical = false; // an INT 24h handler is running
+    bool exiting = false;     // pc::exit is running
 };
 
 // Internal services shared by the DOS layer, the run-time calls and the hosts.
@@ -39,8 +38,8 @@ struct DosState {
 const std::string& dos_cwd(Machine& m);
 // Close every DOS file the program opened (handles 5 and up).
 void dos_close_all(Machine& m);
-// Ctrl-Break from a host or script: the BIOS puts word 0000h in the buffer and
-// DOS notes the break for its next console call.
+// Ctrl-Break from a host or script (the keyboard's break: word 0000h and the
+// pending flag that DOS handles on its next console call).
 void dos_ctrl_break(Machine& m);
 // A DOS console call checks for a pending break: runs the INT 23h hook and
 // aborts the program when it says so (or when none is installed).

@@ -1,0 +1,299 @@
+#include <array>
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/pc.h"
+#include "test_util.h"
+
+using namespace vpc_test;
+namespace dos = pc::dos;
+
+namespace {
+
+std::span<const uint8_t> bytes(std::string_view s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+std::string read_all(int h) {
+    std::string out;
+    std::array<uint8_t, 7> buf{}; // small reads cross the end of the data
+    for (;;) {
+        const long n = dos::read(h, buf);
+        if (n <= 0) break;
+        out.append(reinterpret_cast<const char*>(buf.data()), static_cast<size_t>(n));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DosFiles, OpensMatchNamesInAnyCase) {
+    TempDir dir;
+    write_file(dir.file("QuoVantd.RES"), "resource");
+    write_file(dir.file("lower.dat"), "lower");
+    fresh_machine();
+    const struct {
+        const char* asked;
+        const char* content;
+    } cases[] = {{"QUOVANTD.RES", "resource"},
+                 {"quovantd.res", "resource"},
+                 {"QuoVantd.RES", "resource"},
+                 {"LOWER.DAT", "lower"},
+                 {"Lower.Dat", "lower"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const int h = dos::open(c.asked, dos::Mode::read);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(read_all(h), c.content);
+        EXPECT_EQ(dos::close(h), 0);
+        EXPECT_EQ(dos::access(c.asked, 0), 0);
+    }
+    EXPECT_EQ(dos::open("missing.dat", dos::Mode::read), -1);
+    EXPECT_EQ(dos::last_error(), dos::err_file_not_found);
+    EXPECT_EQ(dos::access("missing.dat", 0), -1);
+}
+
+TEST(DosFiles, RefusesNamesThatLeaveTheFolder) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    write_file(dir.file("sub/INNER.DAT"), "x");
+    write_file(dir.file("PLAIN.DAT"), "x");
+    fresh_machine();
+    const char* refused[] = {"sub/INNER.DAT", "SUB\\INNER.DAT", "../PLAIN.DAT", "..", "C:PLAIN.DAT",
+                             "C:\\PLAIN.DAT", "/etc/passwd",    "a..b",         "",   ".",
+                             "A\tB"};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dos::is_plain_name(name));
+        EXPECT_FALSE(dos::resolve(name).has_value());
+        EXPECT_EQ(dos::open(name, dos::Mode::read), -1);
+        EXPECT_NE(dos::last_error(), dos::err_none);
+        EXPECT_EQ(dos::create(name), -1);
+        EXPECT_EQ(dos::open_append(name), -1);
+        EXPECT_EQ(dos::access(name, 0), -1);
+    }
+    EXPECT_FALSE(exists(dir.file("C:PLAIN.DAT")));
+    EXPECT_TRUE(dos::is_plain_name("PLAIN.DAT"));
+}
+
+TEST(DosFiles, CreateKeepsTheNameAsGivenAndReusesAnExistingFile) {
+    TempDir dir;
+    write_file(dir.file("old.txt"), "old contents");
+    fresh_machine();
+    int h = dos::create("NEWFILE.TXT");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos::write(h, bytes("abc")), 3);
+    dos::close(h);
+    EXPECT_EQ(read_file(dir.file("NEWFILE.TXT")), "abc");
+
+    h = dos::create("OLD.TXT"); // truncates old.txt, makes no second file
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos::write(h, bytes("new")), 3);
+    dos::close(h);
+    EXPECT_EQ(read_file(dir.file("old.txt")), "new");
+    EXPECT_FALSE(exists(dir.file("OLD.TXT")) && exists(dir.file("old.txt")) &&
+                 read_file(dir.file("OLD.TXT")) != read_file(dir.file("old.txt")));
+
+    h = dos::open_append("Old.Txt");
+    EXPECT_EQ(dos::write(h, bytes("er")), 2);
+    dos::close(h);
+    EXPECT_EQ(read_file(dir.file("old.txt")), "newer");
+}
+
+TEST(DosFiles, SeekTellAndLength) {
+    TempDir dir;
+    write_file(dir.file("DATA.BIN"), "0123456789");
+    fresh_machine();
+    const int h = dos::open("data.bin", dos::Mode::read);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos::filelength(h), 10);
+    EXPECT_EQ(dos::seek(h, 4, 0), 4);
+    EXPECT_EQ(dos::seek(h, 2, 1), 6);
+    EXPECT_EQ(dos::tell(h), 6);
+    std::array<uint8_t, 3> buf{};
+    EXPECT_EQ(dos::read(h, buf), 3);
+    EXPECT_EQ(std::memcmp(buf.data(), "678", 3), 0);
+    EXPECT_EQ(dos::seek(h, -1, 2), 9);
+    EXPECT_EQ(dos::read(h, buf), 1);
+    EXPECT_EQ(dos::read(h, buf), 0); // end of file
+    EXPECT_EQ(dos::seek(h, 0, 7), -1);
+    EXPECT_EQ(dos::close(h), 0);
+    EXPECT_EQ(dos::read(h, buf), -1);
+    EXPECT_EQ(dos::last_error(), dos::err_invalid_handle);
+    EXPECT_EQ(dos::close(h), -1);
+}
+
+TEST(DosFiles, HandlesRunOutAtTheDosLimit) {
+    TempDir dir;
+    write_file(dir.file("A.DAT"), "a");
+    fresh_machine();
+    std::vector<int> open;
+    for (int i = 0; i < 40; ++i) {
+        const int h = dos::open("A.DAT", dos::Mode::read);
+        if (h < 0) break;
+        open.push_back(h);
+    }
+    EXPECT_EQ(dos::last_error(), dos::err_too_many_open);
+    EXPECT_LT(open.size(), 40u);
+    dos::close(open.back());
+    EXPECT_GE(dos::open("A.DAT", dos::Mode::read), 0); // a freed handle is used again
+}
+
+TEST(DosPrinter, PrnInAnyCaseAppendsToThePrinterFile) {
+    TempDir dir;
+    write_file(dir.file("PRN.TXT"), "before\n");
+    fresh_machine();
+    for (const char* name : {"PRN", "prn", "Prn:", "PRN:"}) {
+        SCOPED_TRACE(name);
+        const int h = dos::create(name);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(dos::write(h, bytes(std::string(name) + "\n")),
+                  static_cast<long>(std::strlen(name) + 1));
+        dos::close(h);
+    }
+    EXPECT_EQ(read_file(dir.file("PRN.TXT")), "before\nPRN\nprn\nPrn:\nPRN:\n");
+    EXPECT_EQ(pc::machine().rec.printer, "PRN\nprn\nPrn:\nPRN:\n");
+    EXPECT_FALSE(exists(dir.file("PRN")));
+}
+
+TEST(DosPrinter, PrinterTargetFileAndCommand) {
+    TempDir dir;
+    pc::Config c;
+    c.printer = "report.out";
+    fresh_machine(c);
+    int h = dos::open("PRN", dos::Mode::write);
+    ASSERT_GE(h, 0);
+    dos::write(h, bytes("line\f"));
+    dos::close(h);
+    EXPECT_EQ(read_file(dir.file("report.out")), "line\f");
+
+    // A command gets the output on its standard input, its words as arguments.
+    c.printer = "|dd of=" + dir.file("piped.out") + " status=none";
+    fresh_machine(c);
+    h = dos::create("PRN");
+    ASSERT_GE(h, 0);
+    dos::write(h, bytes("to the command\n"));
+    dos::close(h); // waits for the command
+    EXPECT_EQ(read_file(dir.file("piped.out")), "to the command\n");
+}
+
+namespace {
+
+struct CritCall {
+    uint16_t ax, di;
+    std::string device;
+};
+std::vector<CritCall> g_calls;
+std::vector<int> g_answers; // answers in order; the last one repeats
+size_t g_ready_after = 99;  // the printer is ready again after this many calls
+
+int recording_handler(uint16_t ax, uint16_t di, uint16_t bp, uint16_t si) {
+    std::string dev;
+    for (int i = 0; i < 8; ++i)
+        dev += static_cast<char>(pc::peekb(bp, static_cast<uint16_t>(si + 10 + i)));
+    g_calls.push_back({ax, di, dev});
+    const size_t n = g_calls.size() - 1;
+    if (g_calls.size() >= g_ready_after) pc::machine().config.printer_status = 0x90;
+    return g_answers[std::min(n, g_answers.size() - 1)];
+}
+
+} // namespace
+
+TEST(DosPrinter, CriticalErrorHandlerAnswersOnPrinterFaults) {
+    const struct {
+        const char* what;
+        uint8_t status;
+        std::vector<int> answers;
+        size_t ready_after;
+        long result;         // of the write
+        uint16_t error_code; // DI
+        size_t calls;
+        bool printed;
+    } cases[] = {
+        {"ignore: done as if written", 0x08, {0}, 99, 5, 0x02, 1, false},
+        {"retry until ready", 0x08, {1}, 2, 5, 0x02, 2, true},
+        {"fail", 0x28, {3}, 99, -1, 0x09, 1, false},
+        {"out of paper, then retry", 0x28, {1}, 1, 5, 0x09, 1, true},
+        {"I/O error is a write fault", 0x98, {3}, 99, -1, 0x0A, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        pc::Config cfg;
+        cfg.printer_status = c.status;
+        fresh_machine(cfg);
+        g_calls.clear();
+        g_answers = c.answers;
+        g_ready_after = c.ready_after;
+        pc::set_int24(&recording_handler);
+        const int h = dos::create("PRN");
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(dos::write(h, bytes("hello")), c.result);
+        if (c.result < 0) {
+            EXPECT_EQ(dos::last_error(), dos::err_fail_int24);
+        }
+        dos::close(h);
+        ASSERT_EQ(g_calls.size(), c.calls);
+        EXPECT_EQ(g_calls[0].ax & 0x8000, 0x8000); // a character device
+        EXPECT_EQ(g_calls[0].ax & 0x0100, 0x0100); // writing
+        EXPECT_EQ(g_calls[0].di & 0xFF, c.error_code);
+        EXPECT_EQ(g_calls[0].device, "PRN     ");
+        EXPECT_EQ(read_file(dir.file("PRN.TXT")), c.printed ? "hello" : "");
+    }
+}
+
+TEST(DosPrinter, AbortAnswerEndsTheProgram) {
+    TempDir dir;
+    pc::Config cfg;
+    cfg.fault = "printer";
+    fresh_machine(cfg);
+    EXPECT_EQ(dos::printer_status() & 0x10, 0); // not selected
+    g_calls.clear();
+    g_answers = {2};
+    g_ready_after = 99;
+    pc::set_int24(&recording_handler);
+    const int h = dos::create("PRN");
+    try {
+        dos::write(h, bytes("x"));
+        ADD_FAILURE() << "abort did not end the program";
+    } catch (const pc::ProgramExit& e) {
+        EXPECT_EQ(e.code, pc::kDosAbortExit);
+    }
+    EXPECT_EQ(g_calls.size(), 1u);
+}
+
+TEST(DosPrinter, DiskFaultOnANamedFile) {
+    TempDir dir;
+    write_file(dir.file("DATA.DAT"), "abc");
+    write_file(dir.file("OTHER.DAT"), "abc");
+    pc::Config cfg;
+    cfg.fault = "disk:data.dat";
+    fresh_machine(cfg);
+    g_calls.clear();
+    g_answers = {3};
+    g_ready_after = 99;
+    pc::set_int24(&recording_handler);
+    std::array<uint8_t, 4> buf{};
+    const int other = dos::open("OTHER.DAT", dos::Mode::read);
+    EXPECT_EQ(dos::read(other, buf), 3);
+    EXPECT_TRUE(g_calls.empty());
+    const int h = dos::open("DATA.DAT", dos::Mode::read_write);
+    EXPECT_EQ(dos::read(h, buf), -1);
+    EXPECT_EQ(dos::write(h, bytes("z")), -1);
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0].ax & 0x8000, 0); // a disk error
+    EXPECT_EQ(g_calls[0].ax & 0x0100, 0); // reading
+    EXPECT_EQ(g_calls[0].ax & 0xFF, 2);   // drive C:
+    EXPECT_EQ(g_calls[1].ax & 0x0100, 0x0100);
+    EXPECT_EQ(g_calls[1].di & 0xFF, 0x0A);
+}
+
+TEST(DosPrinter, StatusFollowsTheSetting) {
+    pc::Config cfg;
+    cfg.printer_status = 0x90;
+    fresh_machine(cfg);
+    EXPECT_EQ(dos::printer_status(), 0x90);
+    cfg.fault = "printer:paper";
+    fresh_machine(cfg);
+    EXPECT_EQ(dos::printer_status() & 0x20, 0x20);
+}
