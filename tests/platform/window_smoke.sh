@@ -4,12 +4,12 @@
 # exit code 0. Exit 77 (skipped) when xvfb-run or xdotool are missing.
 set -u
 prog=$1
-supp=${2:-}
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run/xdotool missing"; exit 77; }
 export SDL_AUDIODRIVER=dummy VPC_HOST=window
 unset VPC_SCRIPT
-# X and SDL keep allocations until the process ends.
-[ -n "$supp" ] && export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+# X, GL and SDL keep allocations at exit in libraries they have already
+# unloaded (no module name to suppress by): no leak check in this test.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/session.sh" <<'INNER'
