@@ -1,0 +1,177 @@
+#include "egacrit.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "errtrap.h"
+#include "getkey.h"
+#include "pc/pc.h"
+#include "textout.h"
+#include "vmode.h"
+
+unsigned int disk_error_flag = 0;
+int printer_error_flag = 0;
+ecp_head_type* err_buf = nullptr;
+
+const char* const errmsg[13] = {
+    "Write protect error", "Bad unit error",     "Not ready error",    "Bad command error",
+    "Data check error",    "Command form error", "Data seek error",    "Unknown medium type",
+    "Sector not found",    "Out of paper error", "Data write failure", "Data read failure",
+    "General failure",
+};
+
+char dbox[9][29] = {
+    "                            ",
+    " \xDB\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"
+    "\xDF\xDF\xDB ",
+    " \xDB                        \xDB ",
+    " \xDB                        \xDB ",
+    " \xDB                        \xDB ",
+    " \xDB Press SPACEBAR to try  \xDB ",
+    " \xDB again, or ESC to stop. \xDB ",
+    " \xDB\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"
+    "\xDC\xDC\xDB ",
+    "                            ",
+};
+
+namespace {
+
+constexpr int kBoxRow = 7;
+constexpr int kBoxCol = 24;
+constexpr int kBoxGfxCol = 23;
+constexpr int kLineText = 3;
+constexpr int kWidth = 28;
+
+// Writes `text` into line 3 from column 3 without its terminator.
+void set_line3(const char* text, size_t n) {
+    std::memcpy(&dbox[3][kLineText], text, n);
+}
+
+void fill_error_line(int errval) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " %-*.*s ", 22, 22, crit_error_text(errval));
+    std::memcpy(&dbox[2][2], buf, 24);
+}
+
+void fill_disk_line(int ax) {
+    char line[] = "while reading drive X:";
+    if (ax & 0x0100) std::memcpy(line, "while writing", 13);
+    line[20] = static_cast<char>('A' + (ax & 0xFF));
+    set_line3(line, 22);
+}
+
+void fill_device_line(int bp, int si) {
+    set_line3("using device          ", 22);
+    char name[10] = {};
+    int n = 0;
+    for (; n < 8; ++n) {
+        const auto c = static_cast<char>(
+            pc::peekb(static_cast<uint16_t>(bp), static_cast<uint16_t>(si + 10 + n)));
+        if (c == '\0') break;
+        name[n] = c;
+    }
+    while (n > 0 && name[n - 1] == ' ') --n;
+    name[n++] = ':';
+    std::memcpy(&dbox[3][16], name, static_cast<size_t>(n));
+}
+
+void teletype_at(int row, int col, char ch) {
+    pc::Regs r;
+    r.ax = 0x0200;
+    r.set_dh(static_cast<uint8_t>(row));
+    r.set_dl(static_cast<uint8_t>(col));
+    pc::int86(0x10, r);
+    pc::Regs t;
+    t.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(ch));
+    t.bx = 0x008F; // colour 15 drawn with XOR, page 0
+    pc::int86(0x10, t);
+}
+
+void show_graphics_box() {
+    crit_gfx_save_fill();
+    for (int line = 0; line < 9; ++line)
+        for (int i = 0; dbox[line][i] != '\0'; ++i)
+            teletype_at(kBoxRow + line, kBoxGfxCol + i, dbox[line][i]);
+}
+
+uint8_t saved_cells[9][kWidth * 2];
+
+void show_text_box() {
+    for (int line = 0; line < 9; ++line)
+        for (int c = 0; c < kWidth; ++c) {
+            const uint16_t cell = text_cell_get((kBoxRow + line) * kTextCols + kBoxCol + c);
+            saved_cells[line][2 * c] = static_cast<uint8_t>(cell & 0xFF);
+            saved_cells[line][2 * c + 1] = static_cast<uint8_t>(cell >> 8);
+        }
+    for (int line = 0; line < 9; ++line) text_string(dbox[line], 0xCF, kBoxRow + line, kBoxCol);
+}
+
+void restore_text_box() {
+    for (int line = 0; line < 9; ++line)
+        for (int c = 0; c < kWidth; ++c)
+            text_cell_put((kBoxRow + line) * kTextCols + kBoxCol + c, saved_cells[line][2 * c],
+                          saved_cells[line][2 * c + 1]);
+}
+
+int wait_space_or_esc() {
+    while (chk_key()) get_key();
+    for (;;) {
+        const int k = get_key();
+        if (k == KEY_SPACE || k == KEY_ESC) return k;
+    }
+}
+
+int crit_thunk(uint16_t ax, uint16_t di, uint16_t bp, uint16_t si) {
+    return criterr_handler(di & 0xFF, ax, bp, si);
+}
+
+} // namespace
+
+const char* crit_error_text(int errval) {
+    const int i = errval & 0x0F;
+    return i < 13 ? errmsg[i] : errmsg[12];
+}
+
+int criterr_handler(int errval, int ax, int bp, int si) {
+    const bool device = (ax & 0x8000) != 0;
+    if (device ? printer_error_flag == -1 : disk_error_flag == static_cast<unsigned>(-1)) {
+        const auto word = static_cast<uint16_t>(ax ^ 0x00FF);
+        if (device)
+            printer_error_flag = static_cast<int16_t>(word);
+        else
+            disk_error_flag = word;
+        return 0;
+    }
+    fill_error_line(errval);
+    if (device)
+        fill_device_line(bp, si);
+    else
+        fill_disk_line(ax);
+    const bool graphics = vmode_ask() != 0;
+    if (graphics)
+        show_graphics_box();
+    else
+        show_text_box();
+    const int key = wait_space_or_esc();
+    if (graphics)
+        crit_gfx_restore();
+    else
+        restore_text_box();
+    if (key == KEY_SPACE) return 1;
+    if (device)
+        printer_error_flag = 1;
+    else
+        disk_error_flag = 1;
+    return 0;
+}
+
+void install_ega_handlers() {
+    if (err_buf == nullptr) crit_gfx_alloc();
+    pc::set_int23(c_break);
+    pc::set_int24(crit_thunk);
+}
+
+// Graphics-mode screen save and restore under the box.
+void crit_gfx_alloc() {}
+void crit_gfx_save_fill() {}
+void crit_gfx_restore() {}
