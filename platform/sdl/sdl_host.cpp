@@ -9,7 +9,9 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "pc/dosstate.h"
 #include "pc/host.h"
@@ -155,7 +157,7 @@ struct SdlHost : Host {
     ~SdlHost() override { shut_down(); }
     void input_poll(Machine& m, bool blocking) override;
     void frame_ready(Machine& m) override;
-    void wait_us(Machine& m, uint64_t) override { pump(m, false); }
+    void wait_us(Machine& m, uint64_t us) override;
     void tone(Machine&, uint32_t f) override { hz.store(f); }
     void at_exit(Machine& m, int) override;
 
@@ -279,6 +281,25 @@ void SdlHost::pump(Machine& m, bool wait) {
     }
     while (!closed && SDL_PollEvent(&e)) handle(m, e);
     if (SDL_GetTicks() - last_present >= kPresentMs) present(m);
+}
+
+// Host time passes: events are handled and frames shown meanwhile.
+void SdlHost::wait_us(Machine& m, uint64_t us) {
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + microseconds(us);
+    for (;;) {
+        pump(m, false);
+        const auto left = end - steady_clock::now();
+        if (left <= steady_clock::duration::zero() || closed) break;
+        if (left > milliseconds(2)) {
+            const auto ms = duration_cast<milliseconds>(left).count() - 1;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<long long>(ms, kPresentMs))))
+                handle(m, e);
+        } else {
+            std::this_thread::sleep_for(left);
+        }
+    }
 }
 
 void SdlHost::mouse_to_frame(Machine& m, int wx, int wy) {

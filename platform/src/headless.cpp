@@ -19,6 +19,8 @@ HostFactory g_window_factory = nullptr;
 // A poll that finds the clock where the previous one left it costs this much,
 // so that a program spinning on the keyboard still sees time pass.
 constexpr uint64_t kIdlePollUs = 20;
+// Polls further apart than this many settle times are not one wait for input.
+constexpr uint64_t kSeriesGap = 4;
 
 struct HeadlessHost : Host {
     std::vector<ScriptEvent> events;
@@ -142,7 +144,7 @@ void HeadlessHost::input_poll(Machine& m, bool blocking) {
         clock_poll(m, kIdlePollUs);
         now = clock_now_us(m);
     }
-    if (!polling || now - last_poll > m.config.script_settle_us) {
+    if (!polling || now - last_poll > kSeriesGap * m.config.script_settle_us) {
         // A first poll (or one after a long pause) only starts a series: a
         // single peek that discards type-ahead must not receive the next key.
         polling = true;

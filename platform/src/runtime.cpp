@@ -33,19 +33,10 @@ uint64_t micros() {
 
 void sleep_us(uint64_t us) {
     Machine& m = machine();
-    if (!m.clock.host_time) {
-        clock_advance(m, us);
-        m.host->wait_us(m, us);
-        return;
-    }
-    // On host time the window stays responsive through a long wait.
-    constexpr uint64_t kSlice = 10000;
-    while (us > 0) {
-        const uint64_t step = std::min(us, kSlice);
-        clock_advance(m, step);
-        m.host->wait_us(m, step);
-        us -= step;
-    }
+    // On host time the clock lets the host wait (a window stays responsive);
+    // on virtual time the host still sees the wait.
+    clock_advance(m, us);
+    if (!m.clock.host_time) m.host->wait_us(m, us);
 }
 
 // ---- break and critical errors ----

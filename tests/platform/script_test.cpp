@@ -136,6 +136,16 @@ TEST(Script, DiscardBeforeAWaitDoesNotEatTheScriptedKey) {
     EXPECT_EQ(read_key() & 0xFF, 'b');
 }
 
+TEST(Script, DiscardAfterALongPauseDoesNotEatTheScriptedKey) {
+    scripted("key a\n");
+    EXPECT_EQ(discard_typeahead(), 0);
+    pc::sleep_us(1000000); // drawing and delays, no polls
+    EXPECT_EQ(discard_typeahead(), 0);
+    auto k = poll_for_key(1000000);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(*k & 0xFF, 'a');
+}
+
 TEST(Script, KeyComesOnlyAfterTheProgramHasPolledForTheSettleTime) {
     scripted("key a\n", 50000);
     const uint64_t start = pc::micros();
