@@ -1,0 +1,231 @@
+// Key reading, the key hook, the timed waits and the delays.
+#include <vector>
+
+#include "delay.h"
+#include "libbase_fixture.h"
+#include "timecalc.h"
+
+namespace {
+
+std::vector<int> g_hooked;
+int record_hook(int code) {
+    g_hooked.push_back(code);
+    return code;
+}
+
+class KeyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        boot_machine();
+        g_hooked.clear();
+        get_key_extend = record_hook;
+    }
+};
+
+struct KeyCase {
+    uint16_t word;
+    int code;
+    bool hooked;
+};
+
+TEST_F(KeyTest, TranslatesBiosWordsAndPassesTheHookExceptAltKeypad) {
+    const KeyCase cases[] = {
+        {0x0000, 224, true},                // Ctrl-Break: both bytes 0
+        {key_word("alt+a"), 193, true},     // Alt-A
+        {key_word("alt+z"), 218, true},     //
+        {key_word("f1"), 128, true},        //
+        {key_word("shift+f10"), 147, true}, //
+        {key_word("alt+f10"), 167, true},   //
+        {key_word("ctrl+left"), 234, true}, //
+        {key_word("shift+tab"), 219, true}, //
+        {key_word("alt+0"), 176, true},     //
+        {key_word("alt+9"), 185, true},     //
+        {0x8400, 238, true},                // Ctrl-PgUp, scan 132
+        {0x8500, 0, true},                  // scan code past the table
+        {0xFF00, 0, true},                  //
+        {0x4500, 0, true},                  // unmapped scan code in the table
+        {key_word("enter"), 13, true},      //
+        {key_word("q"), 'q', true},         //
+        {0x10E1, 0xE1, true},               // high character byte with a scan code
+        {0x0041, 321, false},               // Alt+keypad 65
+        {0x00FF, 511, false},               // Alt+keypad 255
+    };
+    for (const KeyCase& c : cases) {
+        g_hooked.clear();
+        push_keys({c.word});
+        EXPECT_EQ(get_key(), c.code) << std::hex << c.word;
+        EXPECT_EQ(g_hooked.size(), c.hooked ? 1u : 0u) << std::hex << c.word;
+        if (c.hooked && !g_hooked.empty()) {
+            EXPECT_EQ(g_hooked[0], c.code);
+        }
+    }
+}
+
+TEST_F(KeyTest, ScanTableMatchesTheKeyCodes) {
+    const std::pair<unsigned, int> cases[] = {
+        {0, 224},   {15, 219},  {16, 209},  {25, 208},  {30, 193},  {38, 204},  {44, 218},
+        {50, 205},  {59, 128},  {68, 137},  {71, 168},  {72, 172},  {73, 174},  {75, 170},
+        {77, 171},  {79, 169},  {80, 173},  {81, 175},  {82, 222},  {83, 223},  {84, 138},
+        {94, 148},  {104, 158}, {113, 167}, {114, 225}, {115, 234}, {116, 235}, {117, 233},
+        {118, 239}, {119, 232}, {120, 177}, {128, 185}, {129, 176}, {130, 220}, {131, 221},
+        {132, 238}, {133, 0},   {1, 0},     {26, 0},    {74, 0},    {1000, 0},
+    };
+    for (auto [scan, code] : cases) EXPECT_EQ(scan_to_key(scan), code) << scan;
+}
+
+TEST_F(KeyTest, HookResultIsTheKey) {
+    get_key_extend = [](int code) { return code == 'x' ? 'y' : code; };
+    push_keys({key_word("x")});
+    EXPECT_EQ(get_key(), 'y');
+}
+
+TEST_F(KeyTest, ChkKeyRemovesNothingAndNoKeyDiscardsThroughTheHook) {
+    EXPECT_EQ(chk_key(), 0);
+    push_keys({key_word("a"), key_word("f1"), 0x0041});
+    EXPECT_EQ(chk_key(), 1);
+    EXPECT_EQ(chk_key(), 1);
+    EXPECT_TRUE(g_hooked.empty());
+    EXPECT_EQ(no_key(), 0);
+    EXPECT_EQ(chk_key(), 0);
+    EXPECT_EQ(g_hooked, (std::vector<int>{'a', 128}));
+}
+
+TEST_F(KeyTest, ClearKbbufBypassesTheHook) {
+    push_keys({key_word("a"), key_word("f1")});
+    clear_kbbuf();
+    EXPECT_EQ(chk_key(), 0);
+    EXPECT_TRUE(g_hooked.empty());
+}
+
+TEST_F(KeyTest, WaitKeyZeroSecondsReturnsAtOnce) {
+    const int32_t t0 = pc::clock();
+    EXPECT_EQ(wait_key(0, 255), 255);
+    EXPECT_LE(pc::clock() - t0, 1);
+    push_keys({key_word("b")});
+    EXPECT_EQ(wait_key(0, 255), 'b');
+}
+
+TEST_F(KeyTest, WaitKeyDeadlineInTicks) {
+    const std::pair<int, int32_t> cases[] = {{1, 18}, {5, 91}, {10, 182}, {2000, 36400}};
+    for (auto [seconds, ticks] : cases) {
+        const int32_t t0 = pc::clock();
+        EXPECT_EQ(marked_time_end(seconds) - t0, ticks) << seconds;
+    }
+    const int32_t t0 = pc::clock();
+    EXPECT_EQ(wait_key(5, 77), 77);
+    const int32_t waited = pc::clock() - t0;
+    EXPECT_GE(waited, 91);
+    EXPECT_LE(waited, 92);
+}
+
+TEST_F(KeyTest, WaitKeyDoesNotDiscardWaitingKeys) {
+    push_keys({key_word("c")});
+    EXPECT_EQ(wait_key(3, 255), 'c');
+}
+
+TEST_F(KeyTest, NegativeTimeCountsFromTheMark) {
+    pc::sleep_us(1'000'000); // a mark at clock 0 would read as no mark
+    mark_time_now();
+    pc::sleep_us(4'000'000);
+    const int32_t t0 = pc::clock();
+    EXPECT_EQ(wait_key(-3, 42), 42);
+    EXPECT_LE(pc::clock() - t0, 1);
+    mark_time_now();
+    EXPECT_EQ(marked_time_end(-3) - pc::clock(), 54);
+    EXPECT_GE(marked_time_elapsed(), 0);
+}
+
+TEST_F(KeyTest, WaitKeyClicksDiscardsTypeAheadThroughTheHook) {
+    push_keys({key_word("a"), key_word("b")});
+    const int32_t t0 = pc::clock();
+    EXPECT_EQ(wait_key_clicks(10, 255), 255);
+    EXPECT_GE(pc::clock() - t0, 10);
+    EXPECT_EQ(g_hooked, (std::vector<int>{'a', 'b'}));
+}
+
+TEST_F(KeyTest, JdelayWithAKeyWaitingReturnsAtOnceAndConsumesIt) {
+    push_keys({key_word("a")});
+    const double t0 = now_ms();
+    jdelay(400);
+    EXPECT_LT(now_ms() - t0, 5.0);
+    EXPECT_EQ(chk_key(), 0);
+}
+
+TEST_F(KeyTest, JdelayTimesOnTheMachineClock) {
+    delay(5); // calibration done
+    const std::pair<int, double> cases[] = {{400, 400.0}, {1, 1.0}, {0, 0.0}, {-50, 0.0}};
+    for (auto [ms, expect] : cases) {
+        const double t0 = now_ms();
+        jdelay(ms);
+        EXPECT_NEAR(now_ms() - t0, expect, 2.0) << ms;
+    }
+}
+
+TEST_F(KeyTest, SingleStepWaitsForAKeyPress) {
+    pc::Config c;
+    c.script_text = "wait 3000\nkey x\n";
+    boot_machine(c);
+    get_key_extend = record_hook;
+    global_single_step = 1;
+    const double t0 = now_ms();
+    jdelay(10);
+    EXPECT_GE(now_ms() - t0, 3000.0);
+    EXPECT_EQ(g_hooked, std::vector<int>{'x'});
+}
+
+TEST_F(KeyTest, FirstDelayOfARunReturnsAfterTheCalibration) {
+    delay_cal_reset();
+    const double t0 = now_ms();
+    delay(5);
+    const double first = now_ms() - t0;
+    EXPECT_GT(delay_loops_per_ms_value(), 0u);
+    const double t1 = now_ms();
+    delay(5);
+    EXPECT_NEAR(now_ms() - t1, 5.0, 1.0);
+    EXPECT_LT(first, 120.0); // the calibration: one or two ticks, nothing after
+}
+
+TEST_F(KeyTest, KeydelayCountsAcrossTheMinute) {
+    // Tick count of 59.9 s into a minute.
+    const auto ticks = static_cast<uint32_t>(59.9 * 1193180.0 / 65536.0);
+    pc::Regs r;
+    r.ax = 0x0100;
+    r.cx = static_cast<uint16_t>(ticks >> 16);
+    r.dx = static_cast<uint16_t>(ticks & 0xFFFF);
+    pc::int86(0x1A, r);
+    const double t0 = now_ms();
+    keydelay(500);
+    EXPECT_NEAR(now_ms() - t0, 500.0, 70.0);
+}
+
+TEST_F(KeyTest, KeydelayIsCappedBelowOneMinute) {
+    const double t0 = now_ms();
+    keydelay(70000);
+    const double waited = now_ms() - t0;
+    EXPECT_GT(waited, 59990.0);
+    EXPECT_LT(waited, 60100.0);
+}
+
+TEST_F(KeyTest, KeydelayEndsOnAKey) {
+    push_keys({key_word("k")});
+    const double t0 = now_ms();
+    keydelay(5000);
+    EXPECT_LT(now_ms() - t0, 5.0);
+    EXPECT_EQ(g_hooked, std::vector<int>{'k'});
+}
+
+struct TimeCase {
+    int total, a, b, expect;
+};
+
+TEST(TimeCalc, SpreadsTheTotal) {
+    const TimeCase cases[] = {
+        {0, 4, 5, 0},       {1, 100, 100, 1},      {100, 0, 0, 1000},
+        {100, 4, 5, 50},    {-10, 2, 2, 0},        {100, -3, 0, 1000},
+        {100, 0, -1, 1000}, {30000, 1, 1, 300000}, {32767, 0, 0, 327670},
+    };
+    for (const TimeCase& c : cases)
+        EXPECT_EQ(time_calc(c.total, c.a, c.b), c.expect) << c.total << " " << c.a << " " << c.b;
+}
+
+} // namespace
