@@ -44,8 +44,10 @@ bool read_features(const std::vector<categories>& cats, const std::string& code,
     DbField* text_text = d4field(text, "TEXT");
     DbField* text_type = d4field(text, "TYPE");
     size_t count = 0;
-    for (; d4eof(link) == 0 && same_model(link_mod, code); ++count)
+    while (d4eof(link) == 0 && same_model(link_mod, code)) {
+        ++count;
         if (d4skip(link, 1) != 0) break;
+    }
     if (count == 0) return false;
     std::vector<feature_record> records;
     for (const categories& c : cats) {

@@ -263,8 +263,10 @@ OptionPackage* get_option_pack_data(int mll, int sty, int mod, int* n) {
         return fail_build();
     }
     int count = 0;
-    for (; d4eof(optionp) == 0 && matches(optionp, "MOD_CODE", m); ++count)
+    while (d4eof(optionp) == 0 && matches(optionp, "MOD_CODE", m)) {
+        ++count;
         if (d4skip(optionp, 1) != 0) break;
+    }
     kill_glob_opt_data();
     if (count == 0) return fail_build();
 

@@ -1,0 +1,141 @@
+// Loan and lease payments against the closed amortisation formula.
+#include <cmath>
+
+#include "vdb_test_util.h"
+
+using namespace vdbtest;
+
+namespace {
+
+// Monthly payment of `amount` over n months at annual rate `apr` percent.
+double closed_form(double amount, double apr, int n) {
+    if (apr == 0) return amount / n;
+    const double r = apr / 1200;
+    return amount * r / (1 - std::pow(1 + r, -n));
+}
+
+struct PaymentCase {
+    double price, down, tax_rate, loan_rate;
+    int loan_term, lease_term;
+    double lease_rate;  // annual rate the lease term selects
+    int residual_index; // which residual the lease term selects
+};
+
+class Payments : public ::testing::TestWithParam<PaymentCase> {};
+
+TEST_P(Payments, MatchTheClosedFormula) {
+    const PaymentCase& c = GetParam();
+    Lease_Adj[0] = 56, Lease_Adj[1] = 52, Lease_Adj[2] = 45;
+    double tax = -1, loan = -1, lease = -1, rounded = -1;
+    vCalcPayments(c.price, c.down, c.tax_rate, &tax, c.loan_rate, c.loan_term, &loan, c.lease_term,
+                  &lease, &rounded);
+    EXPECT_NEAR(tax, c.price * c.tax_rate / 100, 1e-9);
+    EXPECT_NEAR(loan, closed_form(c.price + tax - c.down, c.loan_rate, c.loan_term), 1e-6);
+    const double v = Lease_Adj[c.residual_index] / 100;
+    const double amount = (1 - v) * c.price * (1 + c.tax_rate / 100) - c.down;
+    EXPECT_NEAR(lease, closed_form(amount, c.lease_rate, c.lease_term), 1e-6);
+    EXPECT_EQ(rounded, (static_cast<long>(lease) + 25) / 25 * 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, Payments,
+                         ::testing::Values(PaymentCase{20000, 0, 6, 6, 60, 24, 9.5, 0},
+                                           PaymentCase{20000, 2000, 6, 8.9, 48, 36, 9.75, 1},
+                                           PaymentCase{15995, 1500, 7.25, 9.5, 36, 48, 10.0, 2},
+                                           PaymentCase{32500, 5000, 0, 3.9, 24, 60, 9.5, 0},
+                                           PaymentCase{12000, 0, 5, 0, 48, 36, 9.75, 1},
+                                           PaymentCase{9000, 9000, 0, 0, 60, 48, 10.0, 2}));
+
+TEST(PaymentFactor, KnownLoanPayments) {
+    struct Case {
+        double amount, apr;
+        int months;
+        double payment;
+    };
+    for (const Case& c :
+         {Case{10000, 12, 12, 888.49}, Case{20000, 6, 60, 386.66}, Case{25000, 9, 48, 622.13},
+          Case{12000, 0, 24, 500.00}, Case{3600, 0, 36, 100.00}})
+        EXPECT_NEAR(c.amount * payment_factor(c.apr / 1200, c.months), c.payment, 0.005)
+            << c.amount << " at " << c.apr << " for " << c.months;
+}
+
+TEST(RoundedPayment, AddsTwentyFiveThenTruncatesToTwentyFive) {
+    struct Case {
+        double p;
+        long r;
+    };
+    for (const Case& c :
+         {Case{249.99, 250}, Case{250, 275}, Case{251, 275}, Case{300, 325}, Case{300.40, 325},
+          Case{0, 25}, Case{32742.5, 32750}, Case{40000.99, 40025}})
+        EXPECT_EQ(rounded_payment(c.p), c.r) << c.p;
+}
+
+TEST(Payments, ATermOfZeroLeavesTheOutputs) {
+    for (auto [loan_term, lease_term] : {std::pair{0, 36}, std::pair{48, 0}, std::pair{-1, 36}}) {
+        double tax = 7, loan = 7, lease = 7, rounded = 7;
+        vCalcPayments(20000, 0, 6, &tax, 8, loan_term, &loan, lease_term, &lease, &rounded);
+        EXPECT_EQ(tax, 7);
+        EXPECT_EQ(loan, 7);
+        EXPECT_EQ(lease, 7);
+        EXPECT_EQ(rounded, 7);
+    }
+}
+
+TEST(Payments, DealerChargesAreSummed) {
+    EXPECT_EQ(get_dealer_local_charges(1, 2, 3, 4, 5, 6.5), 21.5);
+}
+
+class FullCalculators : public VdbTest {};
+
+TEST_F(FullCalculators, FinanceAndLeaseOfAPackage) {
+    ASSERT_EQ(open_db(), 0);
+    ASSERT_NE(get_option_pack_data(0, 0, 0, nullptr), nullptr); // MSRP 15995
+    handle_option_menu_interaction(1, 1);                       // the phone, 400
+    struct Case {
+        int pkg;
+        double base; // MSRP + dealer + options + package price when above 0
+    };
+    for (const Case& c : {Case{1, 15995 + 150 + 400 + 950}, Case{0, 15995 + 150}}) {
+        double tax, financed, payment, total, charge, dealer;
+        ASSERT_EQ(set_finance_vals(c.pkg, 1000, 500, 100, 0, 0, 0, 0, 50, 6, 8, 48, &tax, &financed,
+                                   &payment, &total, &charge, &dealer),
+                  1);
+        EXPECT_EQ(dealer, 150);
+        EXPECT_NEAR(tax, c.base * 0.06, 1e-9);
+        EXPECT_NEAR(total, c.base * 1.06, 1e-9);
+        EXPECT_NEAR(financed, c.base * 1.06 - 1500, 1e-9);
+        EXPECT_NEAR(payment, closed_form(financed, 8, 48), 1e-6);
+        EXPECT_NEAR(charge, payment * 48 - financed, 1e-6);
+
+        double ptax, pay, cap, lcharge, ldealer, rounded, residual;
+        ASSERT_EQ(set_lease_vals(c.pkg, 1000, 500, 100, 0, 0, 0, 0, 50, 6, 36, &ptax, &pay, &cap,
+                                 &lcharge, &ldealer, &rounded, &residual),
+                  1);
+        EXPECT_EQ(cap, c.base);
+        EXPECT_NEAR(residual, c.base * 0.52, 1e-9);
+        const double l = c.base - residual - 1500;
+        const double p = closed_form(l, 9.75, 36);
+        EXPECT_NEAR(ptax, p * 0.06, 1e-6);
+        EXPECT_NEAR(pay, p * 1.06, 1e-6);
+        EXPECT_NEAR(lcharge, p * 36 - l, 1e-6);
+        EXPECT_EQ(rounded, (static_cast<long>(pay) + 25) / 25 * 25);
+    }
+}
+
+TEST_F(FullCalculators, ATermOfZeroClearsTheFigures) {
+    ASSERT_EQ(open_db(), 0);
+    get_option_pack_data(0, 0, 0, nullptr);
+    double v[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(set_finance_vals(0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 8, 0, &v[0], &v[1], &v[2], &v[3],
+                               &v[4], &v[5]),
+              0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(v[i], 0) << i;
+    double w[7] = {1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(set_lease_vals(0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, &w[0], &w[1], &w[2], &w[3], &w[4],
+                             &w[5], &w[6]),
+              0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w[i], 0) << i;
+    EXPECT_EQ(w[5], 1) << "rounded is not written";
+    EXPECT_EQ(w[6], 1) << "residual is not written";
+}
+
+} // namespace
