@@ -24,15 +24,18 @@ struct CodeReader {
     int offset = 0; // bit position in the group
     int size = 0;   // usable bits in the group
 
+    // The largest code of the current width; at the widest, the table's end.
+    int limit() const { return n_bits >= maxbits ? maxmaxcode : (1 << n_bits) - 1; }
+
     int next(int free_ent) {
         if (clear_flg || offset >= size || free_ent > maxcode) {
-            if (free_ent > maxcode) {
+            if (free_ent > maxcode && n_bits < kLzwMaxBits) {
                 ++n_bits;
-                maxcode = n_bits == maxbits ? maxmaxcode : (1 << n_bits) - 1;
+                maxcode = limit();
             }
             if (clear_flg) {
                 n_bits = kInitBits;
-                maxcode = (1 << n_bits) - 1;
+                maxcode = limit();
                 clear_flg = false;
             }
             if (pos >= in.size()) return -1;
@@ -76,10 +79,7 @@ int lzw_decompress(std::span<const uint8_t> src, std::span<uint8_t> dst) {
     rd.in = src.subspan(3);
     rd.maxbits = maxbits;
     rd.maxmaxcode = 1 << maxbits;
-    if (maxbits <= kInitBits) {
-        rd.n_bits = maxbits;
-        rd.maxcode = rd.maxmaxcode;
-    }
+    rd.maxcode = rd.limit();
     int free_ent = block ? 257 : 256;
     size_t out = 0;
 

@@ -1,0 +1,170 @@
+// The LZW plane decoder against streams of the Unix compress program, and
+// its refusals of streams it cannot hold.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "de_lzw.h"
+#include "gfx_test_util.h"
+
+namespace {
+
+bool have_compress() {
+    return std::system("command -v compress >/dev/null 2>&1") == 0;
+}
+
+// Runs compress with `args` over `data` in a temp folder; the stream, or
+// nothing when compress's own decoder cannot restore `data` from it (this
+// ncompress writes unreadable streams for -b 9 once its table fills, and for -C).
+std::vector<uint8_t> compress_with(const std::vector<uint8_t>& data, const std::string& args) {
+    gfx_test::TempDir dir;
+    dir.write("plane.raw", data);
+    const std::string cmd = "compress -f -c " + args + " plane.raw > plane.Z 2>/dev/null";
+    (void)std::system(cmd.c_str());
+    if (std::system("compress -d -c plane.Z 2>/dev/null | cmp -s - plane.raw") != 0) return {};
+    std::ifstream f(dir.file("plane.Z"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> picture_like(size_t n) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>((i / 80) % 7 == 0 ? 0xFF : (i * 13) >> 5);
+    return v;
+}
+
+std::vector<uint8_t> noisy(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> v(n);
+    // Runs of random bytes: the table fills and compress clears it in block mode.
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(rng() % 40);
+    return v;
+}
+
+} // namespace
+
+TEST(ClipLzw, DecodesCompressStreamsOfEveryWidth) {
+    if (!have_compress()) GTEST_SKIP() << "compress is not installed";
+    gfx_test::boot_plain();
+    const struct {
+        const char* args;
+        const char* what;
+    } cases[] = {{"-b 9", "9 bits, block"},         {"-b 10", "10 bits, block"},
+                 {"-b 11", "11 bits, block"},       {"-b 12", "12 bits, block"},
+                 {"-C -b 9", "9 bits, no block"},   {"-C -b 10", "10 bits, no block"},
+                 {"-C -b 11", "11 bits, no block"}, {"-C -b 12", "12 bits, no block"}};
+    const std::vector<std::vector<uint8_t>> inputs = {
+        picture_like(38400), noisy(38400, 7), noisy(60000, 3), picture_like(300), {0x41}};
+    int decoded = 0;
+    for (const auto& c : cases) {
+        for (const auto& in : inputs) {
+            const auto z = compress_with(in, c.args);
+            if (z.empty()) continue; // compress cannot read this one back either
+            ++decoded;
+            std::vector<uint8_t> out(in.size() + 2, 0xEE);
+            const int n = lzw_decompress(z, out);
+            ASSERT_EQ(n, static_cast<int>(in.size())) << c.what << ", input of " << in.size();
+            EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin())) << c.what;
+            EXPECT_EQ(out[in.size()], 0xEE) << c.what << ": nothing written past the data";
+        }
+    }
+    EXPECT_GE(decoded, 12) << "the 10- to 12-bit block-mode streams must all be there";
+}
+
+TEST(ClipLzw, OutputStopsAtTheEndOfThePlaneBuffer) {
+    if (!have_compress()) GTEST_SKIP() << "compress is not installed";
+    gfx_test::boot_plain();
+    const auto in = picture_like(5000);
+    const auto z = compress_with(in, "-b 12");
+    std::vector<uint8_t> out(1000 + 16, 0xEE);
+    const int n = lzw_decompress(z, std::span<uint8_t>(out).first(1000));
+    EXPECT_EQ(n, 1000);
+    EXPECT_TRUE(std::equal(in.begin(), in.begin() + 1000, out.begin()));
+    for (size_t i = 1000; i < out.size(); ++i) EXPECT_EQ(out[i], 0xEE);
+}
+
+TEST(ClipLzw, RefusesWhatItCannotHold) {
+    const struct {
+        std::vector<uint8_t> stream;
+        const char* message;
+        const char* what;
+    } cases[] = {
+        {{0x1F, 0x8B, 0x08, 0x41}, "Input not in compressed format\n", "other magic"},
+        {{0x1F}, "Input not in compressed format\n", "cut inside the magic"},
+        {{0x1F, 0x9D, 0x8D, 0x41, 0x00},
+         "data compressed with 13 bits, can only handle 12 bits\n",
+         "13 bits, block mode"},
+        {{0x1F, 0x9D, 0x10, 0x41, 0x00},
+         "data compressed with 16 bits, can only handle 12 bits\n",
+         "16 bits"},
+    };
+    for (const auto& c : cases) {
+        gfx_test::boot_plain();
+        std::vector<uint8_t> out(64, 0);
+        EXPECT_EQ(lzw_decompress(c.stream, out), 0) << c.what;
+        EXPECT_EQ(gfx_test::console(), c.message) << c.what;
+    }
+}
+
+namespace {
+// Packs 9-bit codes LSB first, as a 9-bit group stream.
+std::vector<uint8_t> pack9(std::initializer_list<int> codes, uint8_t flags = 0x8C) {
+    std::vector<uint8_t> out = {0x1F, 0x9D, flags};
+    uint32_t acc = 0;
+    int bits = 0;
+    for (int c : codes) {
+        acc |= static_cast<uint32_t>(c) << bits;
+        bits += 9;
+        while (bits >= 8) {
+            out.push_back(static_cast<uint8_t>(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    if (bits > 0) out.push_back(static_cast<uint8_t>(acc));
+    return out;
+}
+} // namespace
+
+TEST(ClipLzw, DamagedCodesEndThePlaneWhereItStands) {
+    gfx_test::boot_plain();
+    const struct {
+        std::vector<uint8_t> stream;
+        std::vector<uint8_t> expect;
+        const char* what;
+    } cases[] = {
+        {pack9({'A', 'B', 257, 'C'}), {'A', 'B', 'A', 'B', 'C'}, "codes in order"},
+        {pack9({'A', 257, 'C'}),
+         {'A', 'A', 'A', 'C'},
+         "the next free code decodes as the last plus its first"},
+        {pack9({'A', 300, 'C'}), {'A'}, "a code beyond the next free code"},
+        {pack9({300, 'A'}), {}, "a first code of 256 or more"},
+        {pack9({'A', 256, 0, 0, 0, 0, 0, 0, 'B', 'C'}),
+         {'A', 'B', 'C'},
+         "a clear drops the rest of its byte group"},
+        {pack9({'A', 'B'}, 0x0C), {'A', 'B'}, "no block mode"},
+        {{0x1F, 0x9D, 0x8C}, {}, "no codes at all"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out(16, 0);
+        const int n = lzw_decompress(c.stream, out);
+        ASSERT_EQ(n, static_cast<int>(c.expect.size())) << c.what;
+        EXPECT_TRUE(std::equal(c.expect.begin(), c.expect.end(), out.begin())) << c.what;
+    }
+}
+
+TEST(ClipLzw, AStreamCutInsideACodeUsesOnlyItsWholeCodes) {
+    gfx_test::boot_plain();
+    auto s = pack9({'A', 'B', 'C'});
+    s.pop_back(); // 27 bits in 3 bytes + 1 byte: the last code loses its top bits
+    std::vector<uint8_t> out(16, 0);
+    EXPECT_EQ(lzw_decompress(s, out), 2);
+    EXPECT_EQ(out[0], 'A');
+    EXPECT_EQ(out[1], 'B');
+}
