@@ -316,7 +316,8 @@ long read(int handle, std::span<uint8_t> out) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f) return fail(m, err_invalid_handle);
-    if (f->printer || f->fd < 0) return fail(m, err_access_denied);
+    if (f->printer || f->fd < 0 || handle < static_cast<int>(kFirstUser))
+        return fail(m, err_access_denied); // no console input through handles
     const int go = until_ready(m, *f, false);
     if (go <= 0) return go == 0 ? 0 : -1;
     ssize_t n;
@@ -331,7 +332,7 @@ long write(int handle, std::span<const uint8_t> data) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f) return fail(m, err_invalid_handle);
-    if (handle == 1 || handle == 2) {
+    if (handle <= 2) { // the console
         con_write(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
                   handle == 2);
         return static_cast<long>(data.size());
@@ -402,6 +403,14 @@ int access(std::string_view name, int mode) {
 
 int last_error() {
     return machine().dos.last_error;
+}
+
+int output_status(int handle) {
+    Machine& m = machine();
+    const DosFile* f = file_of(m, handle);
+    if (!f) return fail(m, err_invalid_handle);
+    if (f->printer && printer_fault() != 0) return 0x00;
+    return 0xFF;
 }
 
 uint8_t printer_status(int port) {

@@ -289,11 +289,39 @@ TEST(DosPrinter, DiskFaultOnANamedFile) {
 }
 
 TEST(DosPrinter, StatusFollowsTheSetting) {
-    pc::Config cfg;
-    cfg.printer_status = 0x90;
-    fresh_machine(cfg);
-    EXPECT_EQ(dos::printer_status(), 0x90);
-    cfg.fault = "printer:paper";
-    fresh_machine(cfg);
-    EXPECT_EQ(dos::printer_status() & 0x20, 0x20);
+    TempDir dir;
+    write_file(dir.file("A.DAT"), "a");
+    const struct {
+        uint8_t status;
+        const char* fault;
+        uint8_t expected_status;
+        int output_status; // of a PRN handle
+    } cases[] = {
+        {0x90, "", 0x90, 0xFF},           {0x10, "", 0x10, 0x00}, // busy
+        {0x28, "", 0x28, 0x00},           {0x80, "", 0x80, 0x00}, // not selected
+        {0x90, "printer", 0x08, 0x00},    {0x90, "printer:paper", 0x28, 0x00},
+        {0x90, "disk:A.DAT", 0x90, 0xFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.fault);
+        pc::Config cfg;
+        cfg.printer_status = c.status;
+        cfg.fault = c.fault;
+        fresh_machine(cfg);
+        EXPECT_EQ(dos::printer_status(), c.expected_status);
+        const int prn = dos::create("PRN");
+        EXPECT_EQ(dos::output_status(prn), c.output_status);
+        EXPECT_EQ(dos::output_status(dos::open("A.DAT", dos::Mode::read)), 0xFF);
+        EXPECT_EQ(dos::output_status(17), -1);
+    }
+}
+
+TEST(DosFiles, StandardHandles) {
+    pc::Machine& m = fresh_machine();
+    EXPECT_EQ(dos::write(1, bytes("out")), 3);
+    EXPECT_EQ(dos::write(2, bytes("err")), 3);
+    EXPECT_EQ(m.rec.console, "outerr");
+    std::array<uint8_t, 4> buf{};
+    EXPECT_EQ(dos::read(0, buf), -1); // no console input through handles
+    EXPECT_EQ(dos::close(1), -1);
 }

@@ -52,6 +52,10 @@ int close(int handle);
 int access(std::string_view name, int mode);
 int last_error();
 
+// Output status of a handle (IOCTL 44h/07h): FFh ready, 00h not ready (a
+// printer that is off line, out of paper or failing); -1 for a bad handle.
+int output_status(int handle);
+
 // Printer status as the BIOS/IOCTL reports it: bit 4 selected, bit 7 not
 // busy, bit 5 out of paper, bit 3 I/O error.
 uint8_t printer_status(int port = 0);
