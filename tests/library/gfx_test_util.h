@@ -32,6 +32,7 @@ inline pc::Machine& boot_plain() {
     glibfile = -1;
     numpics = 0;
     start_pos = 0;
+    liberrno_settings(1, 0); // library errors come back to the caller
     return m;
 }
 
