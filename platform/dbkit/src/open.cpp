@@ -76,7 +76,15 @@ bool open_table(DbTable& t) {
         report_error(t.cb, e4open, t.name);
         return false;
     }
-    if (!source_open_host(t.dbf, *path) || !dbf_read_header(t.dbf, t.info)) {
+    // Rows are visited in index order, all over the file: hold the table in
+    // memory (the index and memo files are read a node or block at a time).
+    constexpr uint64_t in_memory_limit = 64u << 20;
+    if (!source_open_host(t.dbf, *path)) {
+        report_error(t.cb, e4open, t.name);
+        return false;
+    }
+    source_load(t.dbf, in_memory_limit);
+    if (!dbf_read_header(t.dbf, t.info)) {
         report_error(t.cb, e4data, t.name);
         return false;
     }

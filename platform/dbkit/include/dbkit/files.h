@@ -15,16 +15,27 @@
 
 namespace dbkit {
 
-// Bytes of one file: held in memory or read from a host file at an offset.
+// Bytes of one file: held in memory, or read from a host file through a few
+// cached pages.
 struct Source {
+    static constexpr size_t page_size = 4096;
+    struct Page {
+        uint64_t index = UINT64_MAX;
+        uint64_t used = 0;
+        std::vector<uint8_t> bytes;
+    };
     std::vector<uint8_t> mem;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
     uint64_t size = 0;
-    uint64_t reads = 0; // reads made from the host file (seek cost)
+    uint64_t reads = 0; // pages read from the host file
+    uint64_t clock = 0;
+    std::array<Page, 8> pages{};
 };
 
 bool source_open_host(Source& s, const std::string& host_path);
 Source source_from_bytes(std::span<const uint8_t> bytes);
+// Reads a host file's bytes into memory when it is at most `limit` long.
+bool source_load(Source& s, uint64_t limit);
 // Exactly out.size() bytes at `offset`; false when they are not all there.
 bool source_read(Source& s, uint64_t offset, std::span<uint8_t> out);
 
