@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "pc/host.h"
+#include "pc/pc.h"
+#include "pc/recorder.h"
 #include "test_util.h"
 
 extern char** environ;
@@ -119,4 +121,60 @@ TEST(HeadlessRun, RecordFieldsEscapeAndUnescape) {
     const std::string s = "a\tb\\c\r\nd";
     EXPECT_EQ(pc::record_escape(s), "a\\tb\\\\c\\r\\nd");
     EXPECT_EQ(pc::record_unescape(pc::record_escape(s)), s);
+}
+
+TEST(HeadlessRun, RecordFileHoldsEveryKindOfRecord) {
+    TempDir dir;
+    pc::Recorder rec;
+    rec.program = "VAKO.EXE";
+    rec.processes.push_back({false, "ZOOMRA.EXE", "/d/ZOOMRA.EXE", {"/abcd"}, 7});
+    rec.processes.push_back({true, "VAKOGLIM.EXE", "", {"-n2", "a b"}, -1});
+    rec.sound = {{100, 50}, {0, 10}};
+    rec.printer = "line 1\n\f";
+    rec.console = "Sorry.\tx\\";
+    rec.screenshots = {"shots/a.png"};
+    rec.exits = {1};
+    ASSERT_TRUE(pc::write_records(rec, dir.file("r.rec")));
+    ASSERT_TRUE(pc::write_records(rec, dir.file("r.rec"))); // appended
+    const std::string one = "run\tVAKO.EXE\n"
+                            "spawn\tZOOMRA.EXE\t/d/ZOOMRA.EXE\t7\t/abcd\n"
+                            "exec\tVAKOGLIM.EXE\t\t-1\t-n2\ta b\n"
+                            "sound\t100\t50\n"
+                            "sound\t0\t10\n"
+                            "printer\tline 1\\n\f\n"
+                            "console\tSorry.\\tx\\\\\n"
+                            "shot\tshots/a.png\n"
+                            "exit\t1\n"
+                            "end\n";
+    EXPECT_EQ(read_file(dir.file("r.rec")), one + one);
+}
+
+TEST(HeadlessRun, FinalScreenshotOnAnOrdinaryExitWhenAsked) {
+    TempDir dir;
+    pc::Config c;
+    c.shot_at_exit = true;
+    c.record = dir.file("r.rec");
+    fresh_machine(c);
+    EXPECT_THROW(pc::exit(5), pc::ProgramExit);
+    EXPECT_TRUE(exists(dir.file("final.png")));
+    EXPECT_NE(read_file(dir.file("r.rec")).find("exit\t5\nend\n"), std::string::npos);
+
+    std::filesystem::remove(dir.file("final.png"));
+    fresh_machine(); // not asked: an ordinary exit takes no screenshot
+    EXPECT_THROW(pc::exit(0), pc::ProgramExit);
+    EXPECT_FALSE(exists(dir.file("final.png")));
+}
+
+TEST(HeadlessRun, TraceFileListsServiceCalls) {
+    TempDir dir;
+    pc::Config c;
+    c.trace = dir.file("trace.txt");
+    fresh_machine(c);
+    pc::Regs r;
+    r.ax = 0x0012;
+    pc::int86(0x10, r);
+    EXPECT_EQ(pc::spawn("NOSUCH.EXE", {}, true), -1);
+    const std::string t = read_file(c.trace);
+    EXPECT_NE(t.find("int 10h ax=0012"), std::string::npos) << t;
+    EXPECT_NE(t.find("spawn NOSUCH.EXE -> (not found)"), std::string::npos) << t;
 }
