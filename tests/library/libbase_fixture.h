@@ -25,6 +25,7 @@ inline pc::Machine& boot_machine(pc::Config c = {}) {
     if (c.script_text.empty()) c.script_text = "wait 600000\nkey f12\n";
     c.exit_throws = true;
     c.echo_console = false;
+    c.shot_dir = ::testing::TempDir(); // screenshots at a script's end stay out of the tree
     pc::Machine& m = pc::boot(c);
     lib_set_variant(LibVariant::pricing);
     get_key_extend = nullptr;
