@@ -219,8 +219,8 @@ int fnt_eject(int handle) {
         return -1;
     }
     fnt_list_stru& slot = registered_fonts[static_cast<size_t>(handle)];
-    fnt_kill(slot.font);
-    --NUM_FONTS;
+    // Only a font that was there is counted off.
+    if (fnt_kill(slot.font) == 0) --NUM_FONTS;
     if (handle == glob_fnt_ctrl.handle) {
         glob_fnt_ctrl.handle = -1;
         glob_fnt_ctrl.font = nullptr;

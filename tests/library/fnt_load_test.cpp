@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fnt_func.h"
+#include "getkey.h"
 #include "glibfile.h"
 #include "text_support.h"
 
@@ -257,8 +258,33 @@ TEST_F(FntRegistry, EjectOfTheCurrentFontLeavesNone) {
     EXPECT_EQ(fnt_eject(12), -1);
     EXPECT_NE(console().find("Error.  Handle 12 out of range in FNT_EJECT\n"), std::string::npos);
     keys();
+    EXPECT_EQ(NUM_FONTS, 0);
     fnt_eject(0); // an empty slot shows the kill message
     EXPECT_NE(console().find("Error in FNT_KILL for handle -1\n"), std::string::npos);
+    EXPECT_EQ(NUM_FONTS, 0); // and counts nothing off
+}
+
+TEST_F(FntRegistry, DumpFontDataWaitsForKeysByBuild) {
+    FontSpec s;
+    s.n = 3;
+    font(s);
+    const struct {
+        LibVariant variant;
+        int keys_left;
+    } cases[] = {{LibVariant::pricing, 0}, {LibVariant::picture, 4}};
+    for (const auto& c : cases) {
+        lib_set_variant(c.variant);
+        pc::machine().rec.console.clear();
+        keys(5); // one before the list, one per character, one at the end
+        EXPECT_EQ(dump_font_data(glob_fnt_ctrl.font), 0);
+        int left = 0;
+        while (!pc::kbd_empty(pc::machine())) {
+            get_key();
+            ++left;
+        }
+        EXPECT_EQ(left, c.keys_left);
+        EXPECT_EQ(console(), "We have a font here \nNum Chars: 3\n0 8\n1 8\n2 8\n");
+    }
 }
 
 TEST_F(FntRegistry, WidthsAreIndexedFromTheFirstCharacter) {
