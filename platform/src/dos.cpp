@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -242,15 +244,29 @@ int until_ready(Machine& m, const DosFile& f, bool write) {
     }
 }
 
-long write_all(int fd, std::span<const uint8_t> data) {
-    size_t done = 0;
+// Writes from `done` on; false when the descriptor takes no more. A printer
+// command that has gone away gives EPIPE instead of ending the process.
+bool write_all(int fd, std::span<const uint8_t> data, size_t& done) {
+    sigset_t pipe_sig, old;
+    sigemptyset(&pipe_sig);
+    sigaddset(&pipe_sig, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_sig, &old);
+    bool ok = true;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return -1;
+        if (n <= 0) {
+            if (n < 0 && errno == EPIPE) {
+                const timespec zero{};
+                sigtimedwait(&pipe_sig, nullptr, &zero); // take the pending SIGPIPE
+            }
+            ok = false;
+            break;
+        }
         done += static_cast<size_t>(n);
     }
-    return static_cast<long>(done);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ok;
 }
 
 } // namespace
@@ -347,11 +363,25 @@ long write(int handle, std::span<const uint8_t> data) {
         f = &all[kStdPrn];
     }
     if (f->fd < 0) return fail(m, err_access_denied);
-    const int go = until_ready(m, *f, true);
-    if (go == 0) return static_cast<long>(data.size()); // ignored: as if written
-    if (go < 0) return -1;
-    if (write_all(f->fd, data) < 0) return fail(m, err_write_fault);
-    if (f->printer) m.rec.printer.append(reinterpret_cast<const char*>(data.data()), data.size());
+    size_t done = 0;
+    for (;;) {
+        const int go = until_ready(m, *f, true);
+        if (go == 0) return static_cast<long>(data.size()); // ignored: as if written
+        if (go < 0) return -1;
+        const size_t from = done;
+        const bool ok = write_all(f->fd, data, done);
+        if (f->printer)
+            m.rec.printer.append(reinterpret_cast<const char*>(data.data() + from), done - from);
+        if (ok) break;
+        if (!f->printer) return fail(m, err_write_fault);
+        // The printer stopped taking output: a device write fault.
+        const int answer = dos_critical_error(m, 0xB900, 0x0A, kPrnHeaderSeg, kPrnHeaderOff);
+        if (answer == 0) return static_cast<long>(data.size());
+        if (answer != 1) {
+            m.dos.last_error = err_fail_int24;
+            return -1;
+        }
+    }
     m.dos.last_error = err_none;
     return static_cast<long>(data.size());
 }

@@ -325,3 +325,24 @@ TEST(DosFiles, StandardHandles) {
     EXPECT_EQ(dos::read(0, buf), -1); // no console input through handles
     EXPECT_EQ(dos::close(1), -1);
 }
+
+TEST(DosPrinter, CommandThatStopsReadingIsAWriteFault) {
+    TempDir dir;
+    pc::Config cfg;
+    cfg.printer = "|true"; // ends without reading its input
+    fresh_machine(cfg);
+    g_calls.clear();
+    g_answers = {3};
+    g_ready_after = 99;
+    pc::set_int24(&recording_handler);
+    const int h = dos::create("PRN");
+    ASSERT_GE(h, 0);
+    const std::string big(1 << 20, 'x'); // more than a pipe holds
+    EXPECT_EQ(dos::write(h, bytes(big)), -1);
+    EXPECT_EQ(dos::last_error(), dos::err_fail_int24);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].ax & 0x8000, 0x8000);
+    EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
+    EXPECT_LT(pc::machine().rec.printer.size(), big.size());
+    EXPECT_EQ(dos::close(h), 0);
+}
