@@ -5,6 +5,7 @@
 #include "dbkit/files.h"
 #include "dbtext.h"
 #include "dbwrite.h"
+#include "dump.h"
 #include "support.h"
 
 using namespace dbtest;
@@ -233,6 +234,36 @@ TEST(Writer, EmptyTableHasEmptyTags) {
     EXPECT_STREQ(f4str(d4field(tb, "A")), "   ");
     EXPECT_EQ(cb.error_code, 0);
     d4close_all(&cb);
+}
+
+} // namespace
+
+namespace {
+
+// The dump tool lists the engine's table with each tag in the engine's order.
+TEST(Dump, ListsFieldsRowsAndTagOrders) {
+    std::stringstream out;
+    std::string error;
+    ASSERT_TRUE(dbtools::dump_table((fixtures / "xbase-cdx" / "small.dbf").string(), out, error))
+        << error;
+    std::string text = out.str();
+    EXPECT_NE(text.find("FIELD PRICE N 10 2\n"), std::string::npos);
+    EXPECT_NE(text.find("RECORDS 60\n"), std::string::npos);
+    size_t rows = 0;
+    std::map<std::string, std::vector<long>> tags;
+    std::string line, cur;
+    std::stringstream in(text);
+    while (std::getline(in, line)) {
+        if (line.rfind("ROW ", 0) == 0 || line.rfind("DELETED ROW ", 0) == 0)
+            ++rows;
+        else if (line.rfind("TAG ", 0) == 0)
+            cur = line.substr(4, line.find(' ', 4) - 4), tags[cur];
+        else if (!cur.empty())
+            tags[cur].push_back(std::stol(line));
+    }
+    EXPECT_EQ(rows, 60u);
+    EXPECT_EQ(tags, read_orders(fixtures / "xbase-cdx" / "small.orders.txt"));
+    EXPECT_FALSE(dbtools::dump_table("/nonexistent/x.dbf", out, error));
 }
 
 } // namespace
