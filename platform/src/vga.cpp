@@ -183,8 +183,15 @@ uint8_t vga_input_status(Machine& m) {
 
 namespace {
 
+// An EGA with a monochrome display has its CRT controller and status port at
+// 3B4h/3BAh, and nothing answers at 3D4h/3DAh.
 bool mono_present(const Machine& m) {
-    return m.config.adapter == Adapter::mda || m.config.adapter == Adapter::hercules;
+    return m.config.adapter == Adapter::mda || m.config.adapter == Adapter::hercules ||
+           m.config.adapter == Adapter::ega_mono;
+}
+
+bool colour_crtc_absent(const Machine& m, uint16_t port) {
+    return m.config.adapter == Adapter::ega_mono && port >= 0x3D0 && port <= 0x3DF;
 }
 
 // 3BAh of an MDA or Hercules card: bit 0 horizontal retrace; on Hercules bit 7
@@ -372,7 +379,7 @@ uint8_t vga_in(Machine& m, uint16_t port) {
         if (port == 0x3B4) return m.vga.mono_crtc_index;
         return kAbsent;
     }
-    if (!m.vga.present) return kAbsent;
+    if (!m.vga.present || colour_crtc_absent(m, port)) return kAbsent;
     return colour_in(m, port);
 }
 
@@ -385,7 +392,7 @@ void vga_out(Machine& m, uint16_t port, uint8_t value) {
             v.mono_crtc[v.mono_crtc_index] = value;
         return;
     }
-    if (v.present) colour_out(v, port, value);
+    if (v.present && !colour_crtc_absent(m, port)) colour_out(v, port, value);
 }
 
 } // namespace pc

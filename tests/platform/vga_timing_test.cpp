@@ -159,7 +159,7 @@ struct ProbeCase {
 const ProbeCase kProbes[] = {
     {pc::Adapter::vga_colour, true, false, false}, {pc::Adapter::ega_colour, true, false, false},
     {pc::Adapter::cga, true, false, false},        {pc::Adapter::mda, false, true, false},
-    {pc::Adapter::hercules, false, true, true},
+    {pc::Adapter::hercules, false, true, true},    {pc::Adapter::ega_mono, false, true, false},
 };
 
 TEST(VgaProbe, The6845AnswersWhereTheAdapterHasOne) {
