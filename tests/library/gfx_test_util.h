@@ -29,6 +29,7 @@ inline pc::Machine& boot_plain() {
     c.exit_throws = true;
     c.echo_console = false;
     pc::Machine& m = pc::boot(c);
+    vmode_tell(0);
     glibfile = -1;
     numpics = 0;
     start_pos = 0;
@@ -43,6 +44,7 @@ inline pc::Machine& boot_mode3() {
     GRAPHICS_MODE = 3;
     S2_LINE = 480;
     G_BWIDTH = 80;
+    vmode_tell(-1); // the new machine is in text mode whatever the library remembers
     vmode(3);
     liberrno_settings(1, 0);
     return m;
