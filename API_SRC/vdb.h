@@ -48,6 +48,7 @@ void remove_leading_spaces(std::string& s);
 std::string make_comma_string(long value);
 
 // Helpers shared by the modules.
+namespace vdb {
 char** new_char_array(int n);           // n + 1 zeroed pointers
 char* new_c_string(std::string_view s); // NUL-terminated copy
 char** make_string_list(const std::vector<std::string>& items, int n);
@@ -55,6 +56,7 @@ std::string field_text(DbField* f);                        // f4str copied; "" f
 std::string trimmed(std::string_view s);                   // trailing blanks cut
 bool same_text_ci(std::string_view a, std::string_view b); // ASCII case-insensitive, same length
 std::string format_text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+} // namespace vdb
 
 // ---- model lines and profiles (vdb_mdln.cpp) ----
 

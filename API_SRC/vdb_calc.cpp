@@ -3,6 +3,8 @@
 
 #include "vdb.h"
 
+using namespace vdb;
+
 const double LEASE_RATE_FACTORS[3] = {9.5, 9.75, 10.0};
 
 namespace {

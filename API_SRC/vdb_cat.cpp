@@ -1,6 +1,8 @@
 // Category tables: type codes and their texts, in record order.
 #include "vdb.h"
 
+using namespace vdb;
+
 std::vector<categories> get_categories(const char* table) {
     std::vector<categories> out;
     const int n = get_num_records(table);

@@ -1,6 +1,8 @@
 // Standard features of one model, grouped in FEAT_CAT order.
 #include "vdb.h"
 
+using namespace vdb;
+
 namespace {
 
 // Categories with every type once, at its first occurrence.

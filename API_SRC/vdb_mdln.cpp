@@ -5,6 +5,8 @@
 
 #include "vdb.h"
 
+using namespace vdb;
+
 const char* make[3] = {"Vako", "Selvane", "Corlask"};
 int Num_Model_Lines = 0;
 model_line_entry* Glob_Mod_Line_Table = nullptr;

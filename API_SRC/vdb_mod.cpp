@@ -4,6 +4,8 @@
 
 #include "vdb.h"
 
+using namespace vdb;
+
 std::vector<int16_t> Num_Styles;
 model_style_table Glob_Model_Style_Table;
 

@@ -5,6 +5,8 @@
 
 #include "vdb.h"
 
+using namespace vdb;
+
 double MSRP = 0;
 double Lease_Adj[3] = {0, 0, 0};
 

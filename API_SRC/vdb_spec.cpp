@@ -4,6 +4,8 @@
 
 #include "vdb.h"
 
+using namespace vdb;
+
 namespace {
 
 constexpr int first_spec_field = 9; // MODEL.DBF field of position 0

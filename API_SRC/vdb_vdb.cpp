@@ -9,6 +9,8 @@
 #include "pc/pc.h"
 #include "vdb.h"
 
+using namespace vdb;
+
 DbContext Code_Base;
 int Vako_Flag = 1, Selvane_Flag = 1, Corlask_Flag = 1, Foreign_Flag = 0;
 const char* make_strs[3] = {"VAKO    ", "SELVANE ", "CORLASK "};
@@ -218,6 +220,8 @@ std::string make_comma_string(long value) {
     return comma_walk(value);
 }
 
+namespace vdb {
+
 char** new_char_array(int n) {
     if (n < 0) n = 0;
     return static_cast<char**>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char*)));
@@ -278,3 +282,5 @@ std::string format_text(const char* fmt, ...) {
     va_end(ap2);
     return out;
 }
+
+} // namespace vdb

@@ -7,6 +7,7 @@
 #include "vdb_test_util.h"
 
 using namespace vdbtest;
+using namespace vdb;
 
 namespace {
 

@@ -319,3 +319,40 @@ TEST_F(Packages, ContentsMapHasOneRowPerStandardItemAndAFlagPerPackage) {
 }
 
 } // namespace
+
+namespace {
+
+class Capacity : public VdbTest {};
+
+TEST_F(Capacity, DataBeyondTheScreensCapacitiesIsHeldInFull) {
+    ASSERT_EQ(open_db({"capacity"}), 0);
+    int n = -1;
+    OptionPackage* p = get_option_pack_data(0, 0, 0, &n);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(n, 7);
+    EXPECT_EQ(strings(get_package_names(), 7),
+              (std::vector<std::string>{"N1", "N2", "N3", "N4", "N5", "N6", "N7"}));
+    // the moonroof brings six items, the comfort group changes nine prices
+    ASSERT_EQ(get_num_variable_list(0), 1 + 6 + 1 + 9);
+    EXPECT_EQ(p[0].added_items[0], (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(p[0].adjustments[7].size(), 9u);
+    const double* price = get_option_prices(0);
+    EXPECT_EQ(handle_option_menu_interaction(0, 0), 1);
+    for (int a = 1; a <= 6; ++a) EXPECT_EQ(get_selectable_map(0)[a], 1) << a;
+    EXPECT_EQ(handle_option_menu_interaction(0, 7), 1);
+    for (int j = 0; j < 9; ++j) EXPECT_EQ(price[8 + j], j + 1 + 10) << j;
+    EXPECT_EQ(handle_option_menu_interaction(0, 7), 1);
+    for (int j = 0; j < 9; ++j) EXPECT_EQ(price[8 + j], j + 1) << j;
+    EXPECT_EQ(get_num_variable_list(1), 120);
+    EXPECT_STREQ(get_variable_list(1)[119], "Optional item 120");
+    EXPECT_EQ(get_option_prices(1)[119], 120);
+    EXPECT_EQ(handle_option_menu_interaction(1, 119), 0);
+    EXPECT_EQ(get_selected_map(1)[119], 1);
+    int rows = -1;
+    pep_map_row* map = getPEPMap(&rows);
+    ASSERT_EQ(rows, 1);
+    EXPECT_EQ(map[0].in_package, (std::vector<int16_t>{1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_FALSE(db.has_log());
+}
+
+} // namespace

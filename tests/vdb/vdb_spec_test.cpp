@@ -52,7 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Error locating specification data for X999 , field==11 (#2)."}},
         // fewer labels than code fields: later positions are not read
         SpecCase{
-            "short_modellab", 0, 0, 1, {"Engine:\t3.0 litre V6", "Wheelbase:\t103.5 in"}, 2, {}}));
+            "short_modellab", 0, 0, 1, {"Engine:\t3.0 litre V6", "Wheelbase:\t103.5 in"}, 2, {}},
+        // more labels than code fields: positions past the last field read blank
+        SpecCase{"long_modellab",
+                 0,
+                 0,
+                 1,
+                 {"Engine:\t3.0 litre V6", "Wheelbase:\t103.5 in", "Weight:\t3,100 lb", "", "", ""},
+                 3,
+                 {"Error locating specification data for X999 , field==11 (#2)."}}));
 
 class SpecificationErrors : public VdbTest {};
 

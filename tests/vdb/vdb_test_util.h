@@ -51,6 +51,12 @@ inline std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+inline void boot_machine() {
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+}
+
 // A folder of tables built from the base fixture with the named overlays
 // (each a fixture folder whose texts replace the base's tables of that name).
 class DbFolder {
@@ -77,6 +83,7 @@ class DbFolder {
         for (auto& [name, path] : texts) list.push_back(path);
         write_tables(list, dir_);
         fs::current_path(dir_);
+        boot_machine(); // the DOS layer takes its directory from the cwd at boot
     }
     const fs::path& dir() const { return dir_; }
     std::string log() const { return slurp(dir_ / "ERRORS.LOG"); }
@@ -131,10 +138,7 @@ inline std::vector<std::string> take(char** list, int n) {
 class VdbTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        pc::Config c;
-        c.exit_throws = true;
-        c.echo_console = true;
-        pc::boot(c);
+        boot_machine();
         VDBSetVariant(VdbVariant::pricing);
     }
     void TearDown() override {
