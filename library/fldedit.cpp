@@ -53,7 +53,7 @@ bool is_decimal(fld_type t) {
 }
 
 bool known_type(fld_type t) {
-    return fe_type_number(t) >= 0;
+    return t >= FE_STR && t <= (lib_is_picture() ? FE_PERCENT : FE_DOUBLE);
 }
 
 // Whether commas belong in the field's text.
