@@ -139,3 +139,26 @@ TEST_F(FullCalculators, ATermOfZeroClearsTheFigures) {
 }
 
 } // namespace
+
+namespace {
+
+class PackagePrice : public VdbTest {};
+
+TEST_F(PackagePrice, CountsOnlyWhenAboveZero) {
+    ASSERT_EQ(open_db(), 0);
+    ASSERT_NE(get_option_pack_data(0, 0, 0, nullptr), nullptr);
+    double* prices = get_package_prices();
+    for (double price : {-4.0, -2.0, -1.0, 0.0, 0.5, 950.0}) {
+        prices[1] = price;
+        double tax, financed, payment, total, charge, dealer;
+        set_finance_vals(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 36, &tax, &financed, &payment, &total,
+                         &charge, &dealer);
+        EXPECT_EQ(total, 15995 + (price > 0 ? price : 0)) << price;
+        double ptax, pay, cap, lcharge, ldealer, rounded, residual;
+        set_lease_vals(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 36, &ptax, &pay, &cap, &lcharge, &ldealer,
+                       &rounded, &residual);
+        EXPECT_EQ(cap, 15995 + (price > 0 ? price : 0)) << price;
+    }
+}
+
+} // namespace

@@ -82,12 +82,14 @@ TEST_F(Styles, AStyleWithoutModelsGivesNoList) {
     }
 }
 
-TEST_F(Styles, AModelWhoseKeyIsMissingFailsTheWholeList) {
+TEST_F(Styles, AModelOrStyleWhoseKeyIsMissingFailsTheWholeList) {
     ASSERT_EQ(open_db(), 0);
     Glob_Model_Style_Table[0][0].model_codes[1] = "ZZZZ";
     int n = -1;
     EXPECT_EQ(get_model_strs(0, 0, &n), nullptr);
     EXPECT_EQ(n, 0);
+    Glob_Model_Style_Table[2][1].sty_code = "ZZZ";
+    EXPECT_EQ(get_style_strs(2), nullptr);
     EXPECT_FALSE(db.has_log());
 }
 
