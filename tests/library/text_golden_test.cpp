@@ -217,7 +217,9 @@ class TextGolden : public textsup::ResTest {
         const std::string golden =
             (std::filesystem::path(__FILE__).parent_path() / "golden" / ("text_" + name + ".png"))
                 .string();
-        if (std::getenv("VPC_UPDATE_GOLDEN")) ASSERT_TRUE(pc::write_png(golden, frame));
+        if (std::getenv("VPC_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(pc::write_png(golden, frame));
+        }
         const std::string shot = (dir_ / "shot.png").string();
         ASSERT_TRUE(pc::write_png(shot, frame));
         auto got = load_png(shot);
