@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ecp_func.h"
 #include "egabox.h"
+#include "new_ecp.h"
 #include "pc/host.h"
 #include "pc/vga.h"
 #include "res_support.h"
@@ -312,6 +314,28 @@ TEST_F(TextGolden, ShadowsAndOutlineAreDrawnAroundTheGlyph) {
                 bit(x - 1, row) || bit(x + 1, row) || bit(x, row - 1) || bit(x, row + 1);
             EXPECT_EQ(pixel_colour(300 + x, 100 + row), bit(x, row) ? 15 : ring ? 6 : 0);
         }
+}
+
+TEST_F(TextGolden, GlyphsIntoAClipLeaveTheScreenAlone) {
+    set_fnt(1);
+    glob_fnt_ctrl.shad_stat = 0;
+    ecp_head_type* clip = new_ecp_clip(3, 0, 0, 64, 32);
+    ASSERT_NE(clip, nullptr);
+    const auto before = pc::machine().vga.planes;
+    fnt_clip_disp_str(0, 0, 15, "I#", 0, clip);
+    EXPECT_TRUE(pc::machine().vga.planes == before);
+    bool any = false;
+    for (int p = 0; p < 4; ++p)
+        for (unsigned i = 0; i < clip->data_size[p]; ++i) any = any || clip->data[p][i] != 0;
+    EXPECT_TRUE(any);
+    // A clip of no height takes nothing.
+    clip->height = 0;
+    for (int p = 0; p < 4; ++p) std::fill_n(clip->data[p], clip->data_size[p], 0);
+    fnt_clip_disp_str(0, 0, 15, "I", 0, clip);
+    for (int p = 0; p < 4; ++p)
+        for (unsigned i = 0; i < clip->data_size[p]; ++i) EXPECT_EQ(clip->data[p][i], 0);
+    clip->height = 32;
+    ecp_kill(clip);
 }
 
 } // namespace
