@@ -306,10 +306,11 @@ int open(std::string_view name, Mode mode) {
     if (is_printer_name(name))
         return mode == Mode::read ? fail(m, err_access_denied) : open_printer(m);
     if (!is_plain_name(name)) return fail(m, err_path_not_found);
+    if (mode == Mode::write) // an existing file in any case, else a new one as named
+        return open_host(m, name, *create_path(m, name), O_WRONLY | O_CREAT);
     const auto path = resolve(name);
     if (!path) return fail(m, err_file_not_found);
-    const int flags = mode == Mode::read ? O_RDONLY : mode == Mode::write ? O_WRONLY : O_RDWR;
-    return open_host(m, name, *path, flags);
+    return open_host(m, name, *path, mode == Mode::read ? O_RDONLY : O_RDWR);
 }
 
 int create(std::string_view name) {

@@ -94,6 +94,17 @@ TEST(DosFiles, CreateKeepsTheNameAsGivenAndReusesAnExistingFile) {
     EXPECT_FALSE(exists(dir.file("OLD.TXT")) && exists(dir.file("old.txt")) &&
                  read_file(dir.file("OLD.TXT")) != read_file(dir.file("old.txt")));
 
+    h = dos::open("Written.Dat", dos::Mode::write); // opening for writing creates it
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos::write(h, bytes("w")), 1);
+    dos::close(h);
+    EXPECT_EQ(read_file(dir.file("Written.Dat")), "w");
+    h = dos::open("WRITTEN.DAT", dos::Mode::write); // the same file, not truncated
+    EXPECT_EQ(dos::filelength(h), 1);
+    dos::close(h);
+    EXPECT_EQ(dos::open("NEW.DAT", dos::Mode::read_write), -1);
+    EXPECT_EQ(dos::last_error(), dos::err_file_not_found);
+
     h = dos::open_append("Old.Txt");
     EXPECT_EQ(dos::write(h, bytes("er")), 2);
     dos::close(h);

@@ -36,6 +36,8 @@ bool is_plain_name(std::string_view name);
 
 // Handles are small non-negative ints; -1 on failure with last_error() set.
 // "PRN" (any case, with or without a colon) opens the printer device.
+// Mode::write creates a missing file under the name as given (an existing one
+// is neither truncated nor renamed); read and read_write need the file.
 int open(std::string_view name, Mode mode);
 // Create or truncate; with `append` open for writing at the end, creating it.
 int create(std::string_view name);
