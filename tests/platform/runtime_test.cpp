@@ -85,6 +85,28 @@ TEST(Runtime, ConsoleTextAppearsOnTheScreenWithDosLineEnds) {
     EXPECT_EQ(m.rec.console, "ab\ncd42\tx\nerr text\n");
 }
 
+TEST(Runtime, ConsoleTextInGraphicsModeGoesThroughTheTeletype) {
+    pc::Machine& m = fresh_machine();
+    pc::Regs r;
+    r.ax = 0x0012;
+    pc::int86(0x10, r);
+    const uint8_t text_before = pc::peekb(0xB800, 0);
+    pc::con_write("A\nB");
+    pc::Frame f;
+    pc::vga_render(m.vga, f);
+    auto lit = [&](int x0, int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 16; ++y)
+            for (int x = x0; x < x0 + 8; ++x)
+                n += (f.rgba[static_cast<size_t>(y * f.width + x)] & 0xFFFFFF) != 0;
+        return n;
+    };
+    EXPECT_GT(lit(0, 0), 0);  // A in row 0
+    EXPECT_GT(lit(0, 16), 0); // B at the start of row 1
+    EXPECT_EQ(lit(8, 16), 0);
+    EXPECT_EQ(pc::peekb(0xB800, 0), text_before); // nothing went to text memory
+}
+
 TEST(Runtime, GetchGivesTheScanCodeAfterAnExtendedKey) {
     fresh_machine();
     pc::kbd_push(pc::machine(), 0x4800); // Up
