@@ -437,7 +437,11 @@ void bios_reset(Machine& m) {
     clock_start(m);
     m.bios = Bios{};
     fill_power_on_bda(m);
-    bios_set_mode(m, 0x03);
+    // A monochrome display comes up in mode 07h, a colour one in 03h.
+    const Adapter a = m.config.adapter;
+    const bool mono = a == Adapter::mda || a == Adapter::hercules || a == Adapter::ega_mono ||
+                      a == Adapter::vga_mono;
+    bios_set_mode(m, mono ? 0x07 : 0x03);
 }
 
 void bios_set_mode(Machine& m, uint8_t mode_byte) {
