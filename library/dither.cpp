@@ -135,7 +135,7 @@ int dither_hwipe(ecp_head_type* src, int del_fac, int direction) {
         break;
     }
     auto column = [src](int c, const uint8_t* mask) {
-        if (c < 0 || c >= src->bwidth) return; // the mirror column stays inside the clip
+        if (c < 0 || c >= src->bwidth) return;
         put_plane_dither(0, src->x + 8 * c, src->y, 1, src->height, Planes, mask, 8 * c, 0);
     };
     for (int loop = start; loop != end; loop += inc) {
@@ -144,7 +144,8 @@ int dither_hwipe(ecp_head_type* src, int del_fac, int direction) {
             if (index <= loop && c >= 0 && c < bwidth) {
                 const uint8_t* mask = right_masks[std::abs(mask_offset - index)];
                 column(c, mask);
-                if (both != 0) column(bwidth - c, mask);
+                // The mirror of column c is bwidth - 1 - c, which stays inside the clip.
+                if (both != 0) column(bwidth - 1 - c, mask);
             }
         }
         if (del_fac != 0) jdelay(del_fac);

@@ -28,6 +28,8 @@ inline pc::Machine& boot_plain() {
     pc::Config c;
     c.exit_throws = true;
     c.echo_console = false;
+    // Transitions poll the keyboard for seconds: not a wait for scripted input.
+    c.script_settle_us = UINT32_MAX;
     pc::Machine& m = pc::boot(c);
     vmode_tell(0);
     glibfile = -1;
