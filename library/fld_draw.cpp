@@ -73,11 +73,20 @@ void fld_draw(int row, int col, const char* buf, int from, int to, int curpos, i
 
 void draw_filled_box(int x, int y, int w, int h, int colour) {
     const int mode = vmode_ask();
+    // A field at the left or top edge: its one-pixel margin is cut off.
+    if (mode != 0 && x < 0) {
+        w += x;
+        x = 0;
+    }
+    if (mode != 0 && y < 0) {
+        h += y;
+        y = 0;
+    }
     if (w <= 0 || h <= 0) return;
     pd_hide();
     if (mode == 0)
         text_box_fill(x, y, w, h, ' ', colour);
-    else if ((mode == 2 || mode == 3) && x >= 0 && y >= 0)
+    else if (mode == 2 || mode == 3)
         set_box_pel(static_cast<unsigned>(x), static_cast<unsigned>(y), static_cast<unsigned>(w),
                     static_cast<unsigned>(h), static_cast<unsigned>(colour));
     pd_show();

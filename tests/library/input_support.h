@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "fld_draw.h"
@@ -42,6 +43,7 @@ inline pc::Machine& boot_scripted(const std::string& script = "",
                                   LibVariant v = LibVariant::pricing) {
     pc::Config c;
     c.script_text = script.empty() ? "wait 600000\nkey f12\n" : script;
+    c.shot_dir = std::filesystem::temp_directory_path().string(); // no screenshots in the tree
     pc::Machine& m = boot_machine(c);
     lib_set_variant(v);
     reset_input_state();
