@@ -35,6 +35,14 @@ field end_mark() {
     return f;
 }
 
+// A script that types the keys one after another (the keyboard buffer holds
+// only 15 words).
+std::string typed(const std::vector<const char*>& names) {
+    std::string s;
+    for (const char* n : names) s += std::string("key ") + n + "\n";
+    return s;
+}
+
 std::vector<uint16_t> words(const std::vector<const char*>& names) {
     std::vector<uint16_t> w;
     for (const char* n : names) w.push_back(key_word(n));
@@ -196,26 +204,41 @@ TEST_F(FieldEditTest, LineEditorKeysInsertModeAndWordMoves) {
          "ab",
          0},
         {"left at position 0 does nothing", FE_STR, 8, 1, "ab", {"left", "X", "enter"}, "Xab", 0},
+        {"the digit limit of a wide field",
+         FE_DOUBLE,
+         30,
+         0,
+         "",
+         {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9",
+          "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "5", "enter"},
+         "999999999999999999999999999.5",
+         1},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        boot_scripted();
+        boot_scripted(typed(c.keys));
         int16_t wv = 0;
         float fv = 0;
         int32_t lv = 0;
         char sv[40] = {};
-        void* addr = c.type == FE_WORD    ? static_cast<void*>(&wv)
-                     : c.type == FE_FLOAT ? static_cast<void*>(&fv)
-                     : c.type == FE_LONG  ? static_cast<void*>(&lv)
-                                          : static_cast<void*>(sv);
+        double dv = 0;
+        void* addr = c.type == FE_WORD     ? static_cast<void*>(&wv)
+                     : c.type == FE_DOUBLE ? static_cast<void*>(&dv)
+                     : c.type == FE_FLOAT  ? static_cast<void*>(&fv)
+                     : c.type == FE_LONG   ? static_cast<void*>(&lv)
+                                           : static_cast<void*>(sv);
         field set[] = {make(c.type, c.len, 10, 5, addr, c.print), end_mark()};
         set[0].left_arrow_dest = set[0].rt_arrow_dest = FLD_WITHIN;
         std::vector<char> buf(static_cast<size_t>(c.len) + 1, '\0');
         std::snprintf(buf.data(), buf.size(), "%s", c.start);
-        push(words(c.keys));
         EXPECT_EQ(edit_line(set, 0, buf.data()), KEY_ENTER);
         EXPECT_STREQ(buf.data(), c.text);
         EXPECT_EQ(beeps(), c.beeps);
+        // The cells show the edited text in the editing colours.
+        std::string shown = c.text;
+        shown.resize(static_cast<size_t>(c.len), ' ');
+        EXPECT_EQ(screen_row(5).substr(10, static_cast<size_t>(c.len)), shown);
+        for (int i = 0; i < c.len; ++i) EXPECT_EQ(screen_attr(5, 10 + i), 0x71) << i;
         insert_on = 1;
     }
 }
