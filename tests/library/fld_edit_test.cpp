@@ -661,3 +661,54 @@ TEST(FieldClick, AClickOnAnotherFieldContinuesThereAtTheClickedCharacter) {
 }
 
 } // namespace
+
+namespace {
+
+struct Glyph {
+    int x, y, color;
+    unsigned char ch;
+};
+std::vector<Glyph> g_glyphs;
+int record_glyph(int x, int y, int color, unsigned char ch, int, void*) {
+    g_glyphs.push_back({x, y, color, ch});
+    return 0;
+}
+
+TEST(FieldGraphics, TheCursorBlinksByTheClockTwiceAsFastInThePictureBuild) {
+    const struct {
+        LibVariant variant;
+        size_t min_erases, max_erases;
+    } cases[] = {{LibVariant::pricing, 2, 4}, {LibVariant::picture, 5, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(variant_name(c.variant));
+        // About 36 ticks pass before Enter comes.
+        boot_scripted("wait 2000\nkey enter\n", c.variant);
+        graphics_with_mouse();
+        TestFont font;
+        fnt_disp_ch_func = record_glyph;
+        g_glyphs.clear();
+        char sv[10] = {};
+        field set[] = {make(FE_STR, 8, 100, 100, sv), end_mark()};
+        char buf[9] = "abc";
+        EXPECT_EQ(edit_line(set, 0, buf), KEY_ENTER);
+        ASSERT_GE(g_glyphs.size(), 8u);
+        // The field's eight cells, 9 pixels apart, in the editing colour.
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(g_glyphs[static_cast<size_t>(i)].x, 101 + 9 * i);
+            EXPECT_EQ(g_glyphs[static_cast<size_t>(i)].color, 0x71);
+        }
+        // Each erase of the cursor draws the character under it again.
+        const size_t erases = g_glyphs.size() - 8;
+        EXPECT_GE(erases, c.min_erases);
+        EXPECT_LE(erases, c.max_erases);
+        for (size_t i = 8; i < g_glyphs.size(); ++i) {
+            EXPECT_EQ(g_glyphs[i].ch, 'a');
+            EXPECT_EQ(g_glyphs[i].x, Cursorx);
+            EXPECT_EQ(g_glyphs[i].y, 100);
+        }
+        EXPECT_EQ(Cursorx, 101);
+        EXPECT_EQ(Cursor_width, 8);
+    }
+}
+
+} // namespace
