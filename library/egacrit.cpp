@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ecp_func.h"
+#include "ecp_get.h"
 #include "errtrap.h"
 #include "getkey.h"
+#include "new_ecp.h"
 #include "pc/pc.h"
+#include "set_boxp.h"
 #include "textout.h"
 #include "vmode.h"
 
@@ -172,6 +176,16 @@ void install_ega_handlers() {
 }
 
 // Graphics-mode screen save and restore under the box.
-void crit_gfx_alloc() {}
-void crit_gfx_save_fill() {}
-void crit_gfx_restore() {}
+void crit_gfx_alloc() {
+    err_buf = new_ecp_clip(3, 184, 98, 224, 140);
+}
+
+void crit_gfx_save_fill() {
+    if (err_buf == nullptr) return;
+    ecp_get_xy(err_buf->x, err_buf->y, err_buf);
+    set_box_pel(err_buf->x, err_buf->y, err_buf->width - 1u, err_buf->height, 12);
+}
+
+void crit_gfx_restore() {
+    if (err_buf != nullptr) ecp_disp(err_buf);
+}

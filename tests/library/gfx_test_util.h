@@ -24,8 +24,9 @@
 
 namespace gfx_test {
 
-inline pc::Machine& boot_plain() {
+inline pc::Machine& boot_plain(const std::string& script = "") {
     pc::Config c;
+    c.script_text = script;
     c.exit_throws = true;
     c.echo_console = false;
     // Transitions poll the keyboard for seconds: not a wait for scripted input.
@@ -40,8 +41,8 @@ inline pc::Machine& boot_plain() {
 }
 
 // A machine in library mode 3 with the programs' settings.
-inline pc::Machine& boot_mode3() {
-    pc::Machine& m = boot_plain();
+inline pc::Machine& boot_mode3(const std::string& script = "") {
+    pc::Machine& m = boot_plain(script);
     VideoCard1 = VC_VGA;
     GRAPHICS_MODE = 3;
     S2_LINE = 480;
