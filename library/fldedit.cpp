@@ -1,8 +1,6 @@
 #include "fldedit.h"
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +104,6 @@ std::string value_text(field* f, int w) {
 
 // Saturating decimal conversion to [lo, hi].
 long parse_clamped(const char* s, long lo, long hi) {
-    errno = 0;
     const long v = std::strtol(s, nullptr, 10);
     if (v < lo) return lo;
     if (v > hi) return hi;
