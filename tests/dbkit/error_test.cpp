@@ -115,6 +115,12 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
          "SMALL.CDX"},
         {"descending tag", [](Files& f) { set16(f.cdx, makeline_header + 502, 1); }, e4index,
          "SMALL.CDX"},
+        {"tag in the GENERAL collating sequence",
+         [](Files& f) {
+             const std::string name = "GENERAL";
+             std::copy(name.begin(), name.end(), f.cdx.begin() + makeline_header + 494);
+         },
+         e4index, "SMALL.CDX"},
         {"tag key length zero", [](Files& f) { set16(f.cdx, makeline_header + 12, 0); }, e4index,
          "SMALL.CDX"},
         {"tag root outside the file", [](Files& f) { set32(f.cdx, makeline_header, 0x7FFFFE00); },
@@ -176,6 +182,26 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
         EXPECT_EQ(d4close_all(&cb), 0);
         EXPECT_TRUE(cb.tables.empty());
     }
+}
+
+// A tag that names the machine collating sequence is read as byte order.
+TEST(DamagedFiles, MachineCollationIsByteOrder) {
+    const fs::path src = fixtures / "xbase-cdx";
+    Bytes cdx = read_bytes(src / "small.cdx");
+    const std::string name = "MACHINE";
+    std::copy(name.begin(), name.end(), cdx.begin() + makeline_header + 494);
+    TempDir dir;
+    write_bytes(dir.path / "SMALL.DBF", read_bytes(src / "small.dbf"));
+    write_bytes(dir.path / "SMALL.CDX", cdx);
+    write_bytes(dir.path / "SMALL.FPT", read_bytes(src / "small.fpt"));
+    InDir in(dir.path);
+    DbContext cb;
+    d4init(&cb);
+    DbTable* t = d4open(&cb, "SMALL");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(walk(t, "MAKELINE"), read_orders(src / "small.orders.txt")["MAKELINE"]);
+    EXPECT_EQ(cb.error_code, 0);
+    d4close_all(&cb);
 }
 
 TEST(DamagedFiles, FieldReadsInTheErrorState) {

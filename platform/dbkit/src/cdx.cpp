@@ -19,6 +19,8 @@ constexpr size_t leaf_header = 24;
 constexpr uint16_t max_key_length = 240;
 constexpr int max_depth = 64;
 constexpr uint8_t option_for = 0x08;
+constexpr size_t collation_at = 494; // 8 bytes before the sort order
+constexpr size_t collation_size = 8;
 
 struct LeafLayout {
     uint32_t rec_mask;
@@ -150,6 +152,9 @@ bool read_tag_header(CdxFile& f, CdxTagInfo& t) {
     t.options = h[14];
     t.descending = le16(h, 502) != 0;
     t.has_for = (t.options & option_for) != 0;
+    auto name = std::span(h).subspan(collation_at, collation_size);
+    t.collation.assign(name.begin(), std::find(name.begin(), name.end(), uint8_t{0}));
+    while (!t.collation.empty() && t.collation.back() == ' ') t.collation.pop_back();
     if (t.key_length < 1 || t.key_length > max_key_length) return false;
     size_t expr_length = std::min<size_t>(le16(h, 510), header_size);
     std::vector<uint8_t> pool(expr_length);

@@ -41,8 +41,14 @@ bool open_memo(DbTable& t, const std::string& base) {
     return true;
 }
 
+// Keys are compared as bytes: a tag in another collating sequence stores
+// weights, not the field text, and cannot be sought with it.
+bool machine_collation(const CdxTagInfo& tag) {
+    return tag.collation.empty() || tag.collation == "MACHINE";
+}
+
 bool tag_supported(CdxTagInfo& tag, const DbfInfo& info) {
-    if (tag.has_for || tag.descending) return false;
+    if (tag.has_for || tag.descending || !machine_collation(tag)) return false;
     std::vector<KeyPart> parts;
     if (parse_key_expression(tag.expression, info.fields, parts))
         tag.fill = key_fill(parts, info.fields);

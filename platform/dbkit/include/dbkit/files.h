@@ -93,6 +93,7 @@ struct CdxTagInfo {
     bool descending = false;
     bool has_for = false;
     std::string expression; // key expression as stored
+    std::string collation;  // collating sequence name; empty or "MACHINE" for byte order
     uint8_t fill = ' ';     // byte that trailing-count compression drops
 };
 
