@@ -114,6 +114,51 @@ TEST_P(EngineOrders, EveryTagInTheEnginesOrder) {
     d4close_all(&cb);
 }
 
+// Backward skips give the engine's order reversed, across leaf boundaries;
+// from the end of file the first step lands on the last key, and a step
+// before the first key stays on it.
+TEST_P(EngineOrders, BackwardSkipsReverseEveryTag) {
+    InDir in(fixtures / "xbase-cdx");
+    std::string name = GetParam();
+    auto orders = read_orders(fixtures / "xbase-cdx" / (name + ".orders.txt"));
+    DbContext cb;
+    d4init(&cb);
+    DbTable* t = d4open(&cb, (name + ".dbf").c_str());
+    ASSERT_NE(t, nullptr);
+    for (const auto& [tag, expected] : orders) {
+        SCOPED_TRACE(tag);
+        d4tag_select(t, d4tag(t, tag.c_str()));
+        ASSERT_EQ(d4seek(t, "\xFF"), r4eof);
+        std::vector<long> back;
+        for (int rc = d4skip(t, -1); rc == 0; rc = d4skip(t, -1)) back.push_back(d4recno(t));
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, expected);
+        EXPECT_EQ(d4recno(t), expected.front());
+        EXPECT_EQ(d4eof(t), 0);
+        // A multi-step skip back from the middle, and one past the top.
+        const long mid = static_cast<long>(expected.size() / 2);
+        d4top(t);
+        ASSERT_EQ(d4skip(t, mid), 0);
+        ASSERT_EQ(d4skip(t, -(mid / 2 + 1)), 0);
+        EXPECT_EQ(d4recno(t), expected[static_cast<size_t>(mid - (mid / 2 + 1))]);
+        EXPECT_EQ(d4skip(t, -static_cast<long>(expected.size())), r4bof);
+        EXPECT_EQ(d4recno(t), expected.front());
+    }
+    // Record order: back from the end of file and before record 1.
+    d4tag_select(t, nullptr);
+    const long count = d4reccount(t);
+    d4go(t, count);
+    EXPECT_EQ(d4skip(t, 1), r4eof);
+    EXPECT_EQ(d4skip(t, -1), 0);
+    EXPECT_EQ(d4recno(t), count);
+    EXPECT_EQ(d4skip(t, -(count - 1)), 0);
+    EXPECT_EQ(d4recno(t), 1);
+    EXPECT_EQ(d4skip(t, -1), r4bof);
+    EXPECT_EQ(d4recno(t), 1);
+    EXPECT_EQ(cb.error_code, 0);
+    d4close_all(&cb);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, EngineOrders, ::testing::Values("small", "large"));
 
 TEST(EngineSeeks, LargeTableSeeksLandWhereTheEngineDid) {

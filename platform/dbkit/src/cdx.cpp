@@ -144,6 +144,39 @@ CdxResult settle(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
     }
 }
 
+// Rightmost leaf under `offset`, or an error.
+std::shared_ptr<const CdxNode> descend_last(CdxFile& f, const CdxTagInfo& tag, uint32_t& offset) {
+    for (int depth = 0; depth < max_depth; ++depth) {
+        auto n = cdx_node(f, tag, offset);
+        if (!n) return nullptr;
+        if (n->leaf()) return n;
+        if (n->keys.empty()) return nullptr;
+        offset = n->keys.back().child;
+    }
+    return nullptr;
+}
+
+// Moves to the last key of the first leaf with keys at or before c.leaf,
+// following left siblings; bof when there is none.
+CdxResult settle_back(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof) {
+    bof = false;
+    while (true) {
+        auto n = cdx_node(f, tag, c.leaf);
+        if (!n || !n->leaf()) return CdxResult::damaged;
+        if (!n->keys.empty()) {
+            c.index = static_cast<uint32_t>(n->keys.size() - 1);
+            c.eof = false;
+            return CdxResult::ok;
+        }
+        if (n->left == cdx_no_node) {
+            bof = true;
+            return CdxResult::ok;
+        }
+        if (++c.steps > node_limit(f)) return CdxResult::damaged;
+        c.leaf = n->left;
+    }
+}
+
 bool read_tag_header(CdxFile& f, CdxTagInfo& t) {
     std::array<uint8_t, header_size> h{};
     if (!source_read(f.src, t.header, h)) return false;
@@ -221,6 +254,35 @@ CdxResult cdx_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
     if (c.eof) return CdxResult::ok;
     ++c.index;
     return settle(f, tag, c);
+}
+
+CdxResult cdx_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof) {
+    bof = false;
+    if (c.eof) {
+        c = CdxCursor{};
+        uint32_t offset = tag.root;
+        if (!descend_last(f, tag, offset)) return CdxResult::damaged;
+        c.leaf = offset;
+        CdxResult r = settle_back(f, tag, c, bof);
+        if (bof) c.eof = true; // an empty tag
+        return r;
+    }
+    if (c.index > 0) {
+        --c.index;
+        return CdxResult::ok;
+    }
+    auto n = cdx_node(f, tag, c.leaf);
+    if (!n || !n->leaf()) return CdxResult::damaged;
+    if (n->left == cdx_no_node) {
+        bof = true;
+        return CdxResult::ok;
+    }
+    CdxCursor back = c;
+    if (++back.steps > node_limit(f)) return CdxResult::damaged;
+    back.leaf = n->left;
+    CdxResult r = settle_back(f, tag, back, bof);
+    if (r == CdxResult::ok && !bof) c = back;
+    return r;
 }
 
 CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,

@@ -113,14 +113,41 @@ int d4seek(DbTable* t, const char* key) {
     return found ? 0 : r4after;
 }
 
+namespace {
+
+// Backward skip in record order; from eof it counts from past the last record.
+int skip_back_records(DbTable& t, long n) {
+    long from = t.eof ? static_cast<long>(t.info.record_count) + 1 : static_cast<long>(t.recno);
+    long target = from + n;
+    if (target >= 1) return load(t, static_cast<uint32_t>(target));
+    int rc = load(t, 1);
+    return rc != 0 ? rc : r4bof;
+}
+
+int skip_back_tag(DbTable& t, DbTag& tag, long n) {
+    const CdxTagInfo& info = t.cdx->tags[tag.index];
+    for (long i = 0; i > n; --i) {
+        bool bof = false;
+        if (cdx_prev(*t.cdx, info, tag.cursor, bof) != CdxResult::ok) return index_damaged(t);
+        if (bof) {
+            int rc = load_at_cursor(t, tag);
+            return rc != 0 ? rc : r4bof;
+        }
+    }
+    return load_at_cursor(t, tag);
+}
+
+} // namespace
+
 int d4skip(DbTable* t, long n) {
     if (failed(t)) return -1;
+    if (n < 0) return t->selected ? skip_back_tag(*t, *t->selected, n) : skip_back_records(*t, n);
     if (!t->selected) {
         long target = static_cast<long>(t->recno) + n;
-        if (t->eof || target < 1) return r4eof;
+        if (t->eof) return r4eof;
         return load(*t, static_cast<uint32_t>(target));
     }
-    if (n < 0 || t->eof) return r4eof;
+    if (t->eof) return r4eof;
     DbTag& tag = *t->selected;
     const CdxTagInfo& info = t->cdx->tags[tag.index];
     for (long i = 0; i < n && !tag.cursor.eof; ++i)

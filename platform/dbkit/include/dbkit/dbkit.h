@@ -43,7 +43,7 @@ enum : int {
     e4context = -930 // severe: a context used before d4init
 };
 // Results of positioning calls besides 0.
-enum : int { r4after = 2, r4eof = 3 };
+enum : int { r4bof = 1, r4after = 2, r4eof = 3 };
 
 int d4init(DbContext* cb);                        // 0; context ready
 DbTable* d4open(DbContext* cb, const char* name); // NULL when it cannot be opened
@@ -54,7 +54,8 @@ int d4top(DbTable* t);                     // first record in the selected order
 int t4top(DbTag* tag);                     // first key of the tag; 0 done
 int d4seek(DbTable* t, const char* key);   // 0: positioned on the first key that begins with key
                                            // (else r4after / r4eof: on the next key / past the end)
-int d4skip(DbTable* t, long n);            // 0 done; end of file sets eof (r4eof)
+int d4skip(DbTable* t, long n);            // 0 done; end of file sets eof (r4eof); back before
+                                           // the first record stays on it (r4bof)
 int d4eof(DbTable* t);                     // nonzero past the last record
 int d4go(DbTable* t, long rec);            // 1-based record number; 0 done
 DbField* d4field(DbTable* t, const char* name); // by name, case-insensitive; NULL when none

@@ -143,6 +143,9 @@ enum class CdxResult { ok, damaged };
 
 CdxResult cdx_top(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
 CdxResult cdx_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
+// The key before the cursor (from eof: the last key). Before the first key
+// the cursor stays where it is and bof is set.
+CdxResult cdx_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof);
 // Positions on the first key >= text compared over the text's length; found
 // is set when that key begins with the text.
 CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
