@@ -71,8 +71,8 @@ void outpw(uint16_t port, uint16_t value) {
 uint8_t peekb(uint16_t seg, uint16_t off) {
     Machine& m = machine();
     const uint32_t a = linear(seg, off) & 0xFFFFF;
-    if (a >= 0xA0000 && a < 0xB0000) return vga_mem_read(m.vga, static_cast<uint16_t>(a - 0xA0000));
-    if (a >= 0xB8000 && a < 0xC0000) return m.vga.text[a - 0xB8000];
+    uint8_t value = 0;
+    if (vga_cpu_read(m.vga, a, value)) return value;
     if (a >= 0x400 && a < 0x500) return bda_read(m, static_cast<uint16_t>(a - 0x400));
     if (a >= kPrnHeaderAt && a < kPrnHeaderAt + sizeof kPrnHeader)
         return kPrnHeader[a - kPrnHeaderAt];
@@ -82,12 +82,7 @@ uint8_t peekb(uint16_t seg, uint16_t off) {
 void pokeb(uint16_t seg, uint16_t off, uint8_t value) {
     Machine& m = machine();
     const uint32_t a = linear(seg, off) & 0xFFFFF;
-    if (a >= 0xA0000 && a < 0xB0000)
-        return vga_mem_write(m.vga, static_cast<uint16_t>(a - 0xA0000), value);
-    if (a >= 0xB8000 && a < 0xC0000) {
-        m.vga.text[a - 0xB8000] = value;
-        return;
-    }
+    if (vga_cpu_write(m.vga, a, value)) return;
     if (a >= 0x400 && a < 0x500) bda_write(m, static_cast<uint16_t>(a - 0x400), value);
 }
 

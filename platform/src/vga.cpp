@@ -104,6 +104,51 @@ void vga_mem_write(Vga& v, uint16_t offset, uint8_t value) {
     }
 }
 
+MemWindow vga_window(const Vga& v) {
+    switch ((v.gc[6] >> 2) & 3) {
+    case 0:
+        return {0xA0000, 0x20000};
+    case 1:
+        return {0xA0000, 0x10000};
+    case 2:
+        return {0xB0000, 0x8000};
+    default:
+        return {0xB8000, 0x8000};
+    }
+}
+
+namespace {
+
+bool text_memory_mode(const Vga& v) {
+    return v.geom.kind == ScanKind::text || v.geom.kind == ScanKind::cga4;
+}
+
+// Offset of `a` inside the window, or -1.
+int64_t window_offset(const Vga& v, uint32_t a) {
+    const MemWindow w = vga_window(v);
+    return a >= w.base && a < w.base + w.size ? int64_t{a - w.base} : -1;
+}
+
+} // namespace
+
+bool vga_cpu_read(Vga& v, uint32_t a, uint8_t& value) {
+    const int64_t o = window_offset(v, a);
+    if (o < 0) return false;
+    value = text_memory_mode(v) ? v.text[static_cast<size_t>(o) & 0x7FFF]
+                                : vga_mem_read(v, static_cast<uint16_t>(o));
+    return true;
+}
+
+bool vga_cpu_write(Vga& v, uint32_t a, uint8_t value) {
+    const int64_t o = window_offset(v, a);
+    if (o < 0) return false;
+    if (text_memory_mode(v))
+        v.text[static_cast<size_t>(o) & 0x7FFF] = value;
+    else
+        vga_mem_write(v, static_cast<uint16_t>(o), value);
+    return true;
+}
+
 namespace {
 
 // Where the beam is: scan line within the frame and the fraction of that line.

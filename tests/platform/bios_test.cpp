@@ -79,8 +79,9 @@ TEST(VideoModes, DefaultsAfterEachModeSet) {
         EXPECT_EQ(cur.dx, 0);
         EXPECT_EQ(cur.cx, c.mode == 0x07 ? 0x0B0C : 0x0607);
         if (c.text) {
-            EXPECT_EQ(pc::peekw(0xB800, 0), 0x0720);
-            EXPECT_EQ(pc::peekw(0xB800, 2 * 1999), 0x0720);
+            const uint16_t seg = c.mode == 0x07 ? 0xB000 : 0xB800;
+            EXPECT_EQ(pc::peekw(seg, 0), 0x0720);
+            EXPECT_EQ(pc::peekw(seg, 2 * 1999), 0x0720);
         } else {
             for (int p = 0; p < 4; ++p) EXPECT_EQ(m.vga.planes[p][1234], 0) << p;
         }

@@ -47,9 +47,10 @@ void outp(uint16_t port, uint8_t value);
 uint16_t inpw(uint16_t port);
 void outpw(uint16_t port, uint16_t value);
 
-// Memory by segment:offset (linear = seg * 16 + off, 20-bit). A000h-AFFFFh goes
-// through the VGA read/write pipeline, B800h-BFFFh is the text screen, 0040h the
-// BIOS data area. Other addresses read 0 and ignore writes.
+// Memory by segment:offset (linear = seg * 16 + off, 20-bit). Video memory is
+// where the mode puts it: A000h-AFFFh through the VGA read/write pipeline in
+// the graphics modes, B800h-BFFFh the text screen (B000h-B7FFh in mode 07h);
+// 0040h is the BIOS data area. Other addresses read 0 and ignore writes.
 uint8_t peekb(uint16_t seg, uint16_t off);
 void pokeb(uint16_t seg, uint16_t off, uint8_t value);
 uint16_t peekw(uint16_t seg, uint16_t off);

@@ -78,6 +78,19 @@ void vga_out(Machine& m, uint16_t port, uint8_t value);
 uint8_t vga_mem_read(Vga& v, uint16_t offset);
 void vga_mem_write(Vga& v, uint16_t offset, uint8_t value);
 
+// The CPU address window that graphics-controller register 6 bits 2-3 open
+// onto video memory: 00 A0000h-BFFFFh, 01 A0000h-AFFFFh, 10 B0000h-B7FFFh,
+// 11 B8000h-BFFFFh. Inside it the planar and chain-4 modes go through the
+// read/write pipeline and the text and CGA modes reach the text memory.
+struct MemWindow {
+    uint32_t base, size;
+};
+MemWindow vga_window(const Vga& v);
+// A CPU read or write at linear address `a`. False, and nothing done, when
+// the window does not cover `a`.
+bool vga_cpu_read(Vga& v, uint32_t a, uint8_t& value);
+bool vga_cpu_write(Vga& v, uint32_t a, uint8_t value);
+
 // Input status 1 (3DAh) at the current machine time: bit 3 vertical retrace,
 // bit 0 display disabled. Reading it resets the attribute flip-flop.
 uint8_t vga_input_status(Machine& m);
