@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -286,6 +287,16 @@ std::vector<std::string> tail_args(const std::vector<std::string>& args) {
     return {args.begin(), end};
 }
 
+// The command tail holds the arguments with a blank between each two, in the
+// 128 bytes of the program segment prefix: at most 127 characters.
+constexpr size_t kMaxTail = 127;
+
+bool tail_fits(const std::vector<std::string>& args) {
+    size_t n = args.empty() ? 0 : args.size() - 1;
+    for (const std::string& a : args) n += a.size();
+    return n <= kMaxTail;
+}
+
 std::vector<char*> argv_of(std::string& path, std::vector<std::string>& args) {
     std::vector<char*> argv{path.data()};
     for (std::string& a : args) argv.push_back(a.data());
@@ -305,7 +316,9 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     const auto path = find_program(m, program, search_path);
     trace(m, "%s %.*s -> %s", overlay ? "exec" : "spawn", static_cast<int>(program.size()),
           program.data(), path ? path->c_str() : "(not found)");
-    if (!path) {
+    if (!path || !tail_fits(ev.args)) {
+        if (path) trace(m, "command tail of %s too long", path->c_str());
+        errno = path ? E2BIG : ENOENT;
         m.rec.processes.push_back(ev);
         return -1;
     }

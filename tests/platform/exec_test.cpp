@@ -181,3 +181,35 @@ TEST(ProgramsDeathTest, ExecReplacesTheProcess) {
               std::string::npos)
         << rec;
 }
+
+// The command tail (arguments with a blank between each two) holds at most
+// 127 characters; a longer one fails the call before any program starts.
+TEST(Programs, CommandTailLongerThan127CharactersFails) {
+    const struct {
+        std::vector<std::string> args;
+        bool runs;
+    } cases[] = {
+        {{std::string(127, 'a')}, true},
+        {{std::string(128, 'a')}, false},
+        {{std::string(63, 'a'), std::string(63, 'b')}, true}, // 63 + blank + 63
+        {{std::string(63, 'a'), std::string(64, 'b')}, false},
+        {{std::string(127, 'a'), "", std::string(50, 'c')}, true}, // the tail ends at ""
+    };
+    for (bool overlay : {false, true}) {
+        for (const auto& c : cases) {
+            if (overlay && c.runs) continue; // a successful exec would replace the test
+            SCOPED_TRACE(testing::Message() << (overlay ? "exec " : "spawn ") << c.args.size()
+                                            << " arguments, first " << c.args[0].size());
+            TempDir dir;
+            install(dir.path, "ZOOMRA.EXE");
+            StandinEnv env(dir, 5);
+            pc::Machine& m = fresh_machine();
+            const int r = overlay ? pc::exec("ZOOMRA.EXE", c.args, false)
+                                  : pc::spawn("ZOOMRA.EXE", c.args, false);
+            EXPECT_EQ(r, c.runs ? 5 : -1);
+            EXPECT_EQ(exists(env.log), c.runs);
+            ASSERT_EQ(m.rec.processes.size(), 1u);
+            EXPECT_EQ(m.rec.processes[0].result, c.runs ? 5 : -1);
+        }
+    }
+}

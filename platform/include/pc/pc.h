@@ -106,7 +106,9 @@ void at_exit(void (*fn)());
 
 // Programs by DOS name (case-insensitive in the current directory, then the
 // DOS PATH when `search_path`). exec replaces the process and returns -1 only
-// on failure; spawn waits and returns the child's exit code, or -1.
+// on failure; spawn waits and returns the child's exit code, or -1. Both fail
+// when the command tail (the arguments up to the first empty one, a blank
+// between each two) is longer than 127 characters.
 int exec(std::string_view program, const std::vector<std::string>& args, bool search_path);
 int spawn(std::string_view program, const std::vector<std::string>& args, bool search_path);
 
