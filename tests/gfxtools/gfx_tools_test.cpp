@@ -1,0 +1,165 @@
+// The picture tools: encoders read back by the library's decoders (and by
+// compress), clip files in every storage form, libraries in both forms, and
+// runs of the clip maker, viewer and library tool.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "clipfile.h"
+#include "de_lzw.h"
+#include "decode.h"
+#include "gfx_test_util.h"
+
+using namespace gfxtool;
+
+namespace {
+Bytes sample(size_t n, unsigned kind) {
+    Bytes v(n);
+    uint32_t x = 99 + kind;
+    for (size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        v[i] = kind == 0   ? static_cast<uint8_t>(i / 50)
+               : kind == 1 ? static_cast<uint8_t>(x >> 24)
+                           : static_cast<uint8_t>((x >> 28) & 3);
+    }
+    return v;
+}
+
+Indexed picture(int w, int h) {
+    Indexed img;
+    img.width = w, img.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.pixels.push_back(static_cast<uint8_t>((x / 3 + y) & 15));
+    for (int i = 0; i < 16; ++i)
+        img.palette[static_cast<size_t>(i)] = {
+            static_cast<uint8_t>(i * 4), static_cast<uint8_t>(63 - i), static_cast<uint8_t>(i)};
+    return img;
+}
+
+bool write_palette_png(const std::string& path, const Indexed& img) {
+    png_image im;
+    std::memset(&im, 0, sizeof im);
+    im.version = PNG_IMAGE_VERSION;
+    im.width = static_cast<png_uint_32>(img.width);
+    im.height = static_cast<png_uint_32>(img.height);
+    im.format = PNG_FORMAT_RGB_COLORMAP;
+    im.colormap_entries = 16;
+    uint8_t cmap[48];
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int v = img.palette[static_cast<size_t>(i)][static_cast<size_t>(k)];
+            cmap[3 * i + k] = static_cast<uint8_t>((v << 2) | (v >> 4));
+        }
+    return png_image_write_to_file(&im, path.c_str(), 0, img.pixels.data(), 0, cmap) != 0;
+}
+
+int run(const std::string& cmd) {
+    return std::system((cmd + " 2>/dev/null").c_str());
+}
+} // namespace
+
+TEST(GfxTools, EncodersAreReadBackByTheLibraryDecoders) {
+    gfx_test::boot_plain();
+    for (unsigned kind : {0u, 1u, 2u})
+        for (size_t n : {size_t{1}, size_t{300}, size_t{38400}, size_t{65535}}) {
+            const Bytes in = sample(n, kind);
+            for (int bits : {9, 10, 12}) {
+                const Bytes z = lzw_encode(in, bits);
+                Bytes out(n + 2, 0);
+                ASSERT_EQ(lzw_decompress(z, out), static_cast<int>(n))
+                    << kind << "/" << n << "/" << bits;
+                EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin()));
+            }
+            const Bytes c = rle_encode(in);
+            Bytes out(n + 2, 0);
+            EXPECT_EQ(pcx_decode(c, out), n);
+            EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin()));
+        }
+}
+
+TEST(GfxTools, CompressReadsTheLzwStreams) {
+    if (std::system("command -v compress >/dev/null 2>&1") != 0) GTEST_SKIP() << "no compress";
+    gfx_test::TempDir dir;
+    const Bytes in = sample(38400, 2);
+    ASSERT_TRUE(write_file(dir.file("p.Z"), lzw_encode(in, 12)));
+    ASSERT_EQ(run("compress -d -c p.Z > p.raw"), 0);
+    EXPECT_EQ(read_file(dir.file("p.raw")), in);
+}
+
+TEST(GfxTools, ClipsInEveryStorageLoadToTheSamePlanes) {
+    gfx_test::boot_plain();
+    const Indexed img = picture(93, 40); // padded to 96 pixels
+    int bwidth = 0;
+    const auto planes = to_planes(img, bwidth);
+    EXPECT_EQ(bwidth, 12);
+    for (char s : {'D', 'C', 'Z'}) {
+        const Bytes file = make_clip(img, s, 16, 24);
+        ecp_head_type* c = ecp_load_image(file);
+        ASSERT_NE(c, nullptr) << s;
+        EXPECT_EQ(c->x, 16);
+        EXPECT_EQ(c->width, 96);
+        EXPECT_EQ(c->rgb_palette[3], 4);
+        for (int p = 0; p < 4; ++p)
+            EXPECT_TRUE(std::equal(planes[static_cast<size_t>(p)].begin(),
+                                   planes[static_cast<size_t>(p)].end(), c->data[p]))
+                << s << " plane " << p;
+        ecp_kill(c);
+    }
+}
+
+TEST(GfxTools, LibrariesOfBothFormsReadByTheLibrary) {
+    gfx_test::boot_plain();
+    gfx_test::TempDir dir;
+    const std::vector<LibItem> items = {{"A.ECL", sample(100, 0)}, {"font1.set", sample(7, 1)}};
+    Bytes prog(1500, 0x90);
+    prog[0] = 'M', prog[1] = 'Z', prog[2] = 1500 % 512 & 0xFF, prog[3] = 1500 % 512 >> 8,
+    prog[4] = 3;
+    for (const Bytes& f : {make_glib(items), append_glib(prog, items)}) {
+        write_file(dir.file("x.glb"), f);
+        ASSERT_EQ(init_glibfile("x.glb"), 0);
+        EXPECT_EQ(numpics, 2);
+        EXPECT_EQ(look_glib("FONT1.SET"), 7);
+        close_glibfile();
+        std::string error;
+        auto back = read_glib(f, error);
+        ASSERT_TRUE(back.has_value()) << error;
+        ASSERT_EQ(back->size(), 2u);
+        EXPECT_EQ((*back)[1].content, items[1].content);
+    }
+}
+
+TEST(GfxTools, MakerViewerAndLibraryToolRunEndToEnd) {
+    gfx_test::TempDir dir;
+    const Indexed img = picture(64, 20);
+    ASSERT_TRUE(write_palette_png(dir.file("in.png"), img));
+    for (const char* s : {"D", "C", "Z"}) {
+        ASSERT_EQ(run(std::string(ECL_MAKE) + " -s " + s + " in.png pic.ecl"), 0) << s;
+        ASSERT_EQ(run(std::string(GLIB_TOOL) + " pack pics.glb pic.ecl"), 0);
+        ASSERT_EQ(run(std::string(ECL_VIEW) + " -l pics.glb PIC.ECL out.png"), 0);
+        std::string error;
+        auto back = read_png(dir.file("out.png"), &img.palette, error);
+        ASSERT_TRUE(back.has_value()) << error;
+        EXPECT_EQ(back->pixels, img.pixels) << s;
+    }
+    // A PNG in other colours matched to a palette file.
+    write_file(dir.file("pal.txt"), Bytes{'0', ' ', '0', ' ', '0', '\n'});
+    EXPECT_NE(run(std::string(ECL_MAKE) + " -p pal.txt in.png bad.ecl"), 0)
+        << "a short palette file";
+    std::string pal;
+    for (const auto& c : img.palette)
+        pal +=
+            std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    write_file(dir.file("pal.txt"), Bytes(pal.begin(), pal.end()));
+    EXPECT_EQ(run(std::string(ECL_MAKE) + " -p pal.txt in.png q.ecl"), 0);
+    EXPECT_EQ(run(std::string(ECL_VIEW) + " q.ecl q.png"), 0);
+    EXPECT_EQ(run(std::string(GLIB_TOOL) + " list pics.glb > list.txt"), 0);
+    auto list = read_file(dir.file("list.txt"));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_NE(std::string(list->begin(), list->end()).find("pic.ecl"), std::string::npos);
+    EXPECT_EQ(run(std::string(GLIB_TOOL) + " extract pics.glb PIC.ECL got.ecl"), 0);
+    EXPECT_EQ(read_file(dir.file("got.ecl")), read_file(dir.file("pic.ecl")));
+    EXPECT_NE(run(std::string(GLIB_TOOL) + " extract pics.glb none.ecl"), 0);
+    EXPECT_NE(run(std::string(ECL_VIEW) + " in.png x.png"), 0) << "not a clip";
+}

@@ -1,0 +1,69 @@
+// Clip viewer: any clip, loose or an item of a picture library, to PNG.
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+
+#include "clipfile.h"
+#include "ecp_func.h"
+#include "pc/pc.h"
+
+int main(int argc, char** argv) {
+    std::string lib;
+    int i = 1;
+    if (argc > 2 && std::string(argv[1]) == "-l") lib = argv[2], i = 3;
+    if (argc - i != 2) {
+        std::fprintf(stderr, "usage: ecl_view [-l library.glb] clip.ecl out.png\n");
+        return 2;
+    }
+    const std::string name = argv[i], out = argv[i + 1];
+    gfxtool::Bytes bytes;
+    if (!lib.empty()) {
+        auto file = gfxtool::read_file(lib);
+        std::string error;
+        auto items = file ? gfxtool::read_glib(*file, error) : std::nullopt;
+        if (!items) {
+            std::fprintf(stderr, "ecl_view: %s: %s\n", lib.c_str(),
+                         file ? error.c_str() : "cannot read");
+            return 1;
+        }
+        bool found = false;
+        for (auto& it : *items)
+            if (strcasecmp(it.name.c_str(), name.c_str()) == 0) bytes = it.content, found = true;
+        if (!found) {
+            std::fprintf(stderr, "ecl_view: %s is not in %s\n", name.c_str(), lib.c_str());
+            return 1;
+        }
+    } else {
+        auto file = gfxtool::read_file(name);
+        if (!file) {
+            std::fprintf(stderr, "ecl_view: cannot read %s\n", name.c_str());
+            return 1;
+        }
+        bytes = *file;
+    }
+    ecp_head_type* clip = ecp_load_image(bytes);
+    if (clip == nullptr) {
+        std::fprintf(stderr, "ecl_view: %s is not a clip the loader accepts\n", name.c_str());
+        return 1;
+    }
+    const int w = clip->width, h = clip->height;
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int c = 0;
+            for (int p = 0; p < 4; ++p)
+                if (clip->data[p][y * clip->bwidth + x / 8] & (0x80 >> (x & 7))) c |= 1 << p;
+            for (int k = 0; k < 3; ++k) {
+                const int v = clip->rgb_palette[3 * c + k] & 63;
+                rgb[static_cast<size_t>((y * w + x) * 3 + k)] =
+                    static_cast<uint8_t>((v << 2) | (v >> 4));
+            }
+        }
+    ecp_kill(clip);
+    if (w == 0 || h == 0 || !gfxtool::write_png_rgb(out, w, h, rgb)) {
+        std::fprintf(stderr, "ecl_view: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
