@@ -61,6 +61,14 @@ bool find_option(const PackageTables& tb, const std::string& code) {
     return d4seek(tb.option, code.c_str()) == 0;
 }
 
+// The count passes read an item's text as the fill will (its length sizes
+// the fill's strings), so a damaged memo stops the build at the count.
+bool count_option(const PackageTables& tb, const std::string& code) {
+    if (!find_option(tb, code)) return false;
+    (void)f4memo_str(d4field(tb.option, "TEXT"));
+    return true;
+}
+
 // Seeks a package's POPTION rows; `each` gets every row of the package.
 template <class Each>
 bool walk_package(const PackageTables& tb, const std::string& mod, const std::string& pkg,
@@ -101,7 +109,7 @@ void build_standard_items(const PackageTables& tb, const std::string& mod, Optio
     if (!walk_package(tb, mod, p.pkg_code, [&] {
             if (autoselect(tb) != 'X') return;
             const std::string opt = text_of(tb.poption, "OPT_CODE");
-            if (!find_option(tb, opt))
+            if (!count_option(tb, opt))
                 log_msg(format_text("Error option code %s option.dbf (#13).", opt.c_str()));
         }))
         log_msg(format_text("Error model code %s pkg code %s poption.dbf (#4).", mod.c_str(),
@@ -126,14 +134,14 @@ int count_optional_items(const PackageTables& tb, const std::string& mod, Option
     if (!walk_package(tb, mod, p.pkg_code, [&] {
             if (autoselect(tb) != 'O') return;
             const std::string opt = text_of(tb.poption, "OPT_CODE");
-            if (!find_option(tb, opt)) {
+            if (!count_option(tb, opt)) {
                 log_msg(format_text("Error option code %s in options.dbf (#8).", opt.c_str()));
                 return;
             }
             ++count;
             walk_item_rows(tb.coption, mod, p.pkg_code, opt, [&] {
                 const std::string add = text_of(tb.coption, "OPT_ADD");
-                if (find_option(tb, add))
+                if (count_option(tb, add))
                     ++count;
                 else
                     log_msg(format_text("Error option code %s options.dbf (#9).", add.c_str()));

@@ -53,6 +53,11 @@ void read_cdx(std::span<const uint8_t> data) {
                 if (!dbkit::cdx_current(f, tag, c, k)) break;
                 rc = dbkit::cdx_next(f, tag, c);
             }
+            bool bof = false;
+            c.eof = true; // backward from the end
+            for (rc = dbkit::cdx_prev(f, tag, c, bof); rc == dbkit::CdxResult::ok && !bof;
+                 rc = dbkit::cdx_prev(f, tag, c, bof))
+                if (c.eof || !dbkit::cdx_current(f, tag, c, k)) break;
             bool found = false;
             for (const char* text : {"", "A", "G05", "\xFF\xFF", "K0000100     "})
                 (void)dbkit::cdx_seek(f, tag, text, c, found);

@@ -101,6 +101,31 @@ TEST_F(Packages, FaultyRowsAreLoggedAndLeftOut) {
     EXPECT_EQ(MSRP, 16250);
 }
 
+// A damaged memo met while counting latches the kit's error: the later count
+// misses its package (#7) and every fill misses its package (#10).
+TEST_F(Packages, AnErrorWhileCountingMakesTheFillsMissTheirPackages) {
+    ASSERT_EQ(open_db(), 0);
+    std::string dbf = slurp(db.dir() / "OPTION.DBF");
+    const size_t header = static_cast<uint8_t>(dbf[8]) | (static_cast<uint8_t>(dbf[9]) << 8);
+    const size_t at = dbf.find("P001", header); // OPT_CODE 4, CLASS 1, TEXT pointer 10
+    ASSERT_NE(at, std::string::npos);
+    dbf.replace(at + 5, 10, "  99999999");
+    std::ofstream(db.dir() / "OPTION.DBF", std::ios::binary | std::ios::trunc) << dbf;
+    press_keys(1);
+    ::testing::internal::CaptureStdout();
+    int n = -1;
+    get_option_pack_data(0, 0, 0, &n);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(console.find("File Name: OPTION.FPT"), std::string::npos) << console;
+    EXPECT_EQ(console.find("Error Number"), console.rfind("Error Number"));
+    EXPECT_EQ(log_messages(db.log()),
+              (Strings{"Error model code A100 and pkg code P3Apoption.dbf#7).",
+                       "Error model code A100,pkg code P1Apoption.dbf#10).",
+                       "Error model code A100,pkg code P2Apoption.dbf#10)."}));
+    EXPECT_EQ(get_num_variable_list(0), 0);
+    EXPECT_EQ(get_num_variable_list(2), 0);
+}
+
 TEST_F(Packages, AModelWithoutPackagesLogsAndStillLoadsItsValues) {
     ASSERT_EQ(open_db(), 0);
     int n = -1;
