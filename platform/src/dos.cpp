@@ -313,20 +313,25 @@ int open(std::string_view name, Mode mode) {
     return open_host(m, name, *path, mode == Mode::read ? O_RDONLY : O_RDWR);
 }
 
-int create(std::string_view name) {
+namespace {
+
+// A file that is made when missing (or the printer), opened with `flags`.
+int open_or_make(std::string_view name, int flags) {
     Machine& m = machine();
     if (is_printer_name(name)) return open_printer(m);
     const auto path = create_path(m, name);
     if (!path) return fail(m, err_path_not_found);
-    return open_host(m, name, *path, O_RDWR | O_CREAT | O_TRUNC);
+    return open_host(m, name, *path, flags | O_CREAT);
+}
+
+} // namespace
+
+int create(std::string_view name) {
+    return open_or_make(name, O_RDWR | O_TRUNC);
 }
 
 int open_append(std::string_view name) {
-    Machine& m = machine();
-    if (is_printer_name(name)) return open_printer(m);
-    const auto path = create_path(m, name);
-    if (!path) return fail(m, err_path_not_found);
-    return open_host(m, name, *path, O_WRONLY | O_CREAT | O_APPEND);
+    return open_or_make(name, O_WRONLY | O_APPEND);
 }
 
 long read(int handle, std::span<uint8_t> out) {
