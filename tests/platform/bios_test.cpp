@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -361,6 +362,71 @@ TEST(Scroll, WindowUpAndDown) {
     EXPECT_EQ(row_text(4, 1), " ");
     video(0x0600, 0x1700, 0x0000, 0x184F); // AL 0 clears the window
     EXPECT_EQ(pc::peekw(0xB800, 2 * 160), 0x1720);
+}
+
+namespace {
+
+// Pixel value at (x, y) of the current graphics mode, read from video memory.
+int gfx_pixel(const pc::Machine& m, uint8_t mode, int x, int y) {
+    const pc::Vga& v = m.vga;
+    if (mode == 0x13) {
+        const auto o = static_cast<size_t>(y * 320 + x);
+        return v.planes[o & 3][o & 0xFFFC];
+    }
+    if (mode == 0x04) {
+        const auto o = static_cast<size_t>((y & 1) * 0x2000 + (y >> 1) * 80 + x / 4);
+        return (v.text[o] >> (6 - 2 * (x % 4))) & 3;
+    }
+    int px = 0;
+    for (int p = 0; p < 4; ++p)
+        px |= ((v.planes[p][static_cast<size_t>(y * 80 + x / 8)] >> (7 - x % 8)) & 1) << p;
+    return px;
+}
+
+} // namespace
+
+// Scrolling in the graphics modes moves whole character rows of pixels inside
+// the window, fills the uncovered row with the fill colour and leaves the
+// columns outside the window alone.
+TEST(Scroll, GraphicsModesMoveCharacterRowsOfPixels) {
+    const struct {
+        uint8_t mode, colour, fill, fill_pixel;
+    } cases[] = {{0x12, 0x0E, 0x05, 0x05}, {0x13, 0x2A, 0x31, 0x31}, {0x04, 0x03, 0x02, 0x02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::hex << int(c.mode));
+        pc::Machine& m = fresh();
+        video(c.mode);
+        const int h = bdaw(0x85);
+        for (int col : {0, 2}) {
+            video(0x0200, 0, 0, static_cast<uint16_t>(0x0100 | col));
+            type("H", c.colour);
+        }
+        std::vector<int> before;
+        for (int y = h; y < 2 * h; ++y)
+            for (int x = 0; x < 24; ++x) before.push_back(gfx_pixel(m, c.mode, x, y));
+        ASSERT_TRUE(std::count(before.begin(), before.end(), c.colour) > 0);
+        video(0x0601, static_cast<uint16_t>(c.fill << 8), 0x0000, 0x0201); // rows 0-2, cols 0-1
+        size_t i = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 24; ++x, ++i) {
+                const int row0 = gfx_pixel(m, c.mode, x, y);
+                const int row1 = gfx_pixel(m, c.mode, x, y + h);
+                if (x < 16) {
+                    EXPECT_EQ(row0, before[i]) << x << "," << y;
+                    EXPECT_EQ(gfx_pixel(m, c.mode, x, y + 2 * h), c.fill_pixel);
+                } else {
+                    EXPECT_EQ(row0, 0) << "outside the window " << x << "," << y;
+                    EXPECT_EQ(row1, before[i]) << "outside the window " << x << "," << y;
+                }
+            }
+        video(0x0701, static_cast<uint16_t>(c.fill << 8), 0x0000, 0x0201); // and back down
+        i = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 16; ++x, ++i) {
+                EXPECT_EQ(gfx_pixel(m, c.mode, x, y + h), before[static_cast<size_t>(y * 24 + x)]);
+                EXPECT_EQ(gfx_pixel(m, c.mode, x, y), c.fill_pixel);
+            }
+    }
 }
 
 TEST(CgaPalette, BackgroundAndPaletteSelect) {
