@@ -186,6 +186,48 @@ struct Window {
     int top, left, bottom, right;
 };
 
+// The bytes of video memory under one character column of one pixel row
+// (text: one cell row), and what a blank of attribute `fill` puts in each:
+// text the character and attribute, planar the byte of each plane, chain-4
+// the eight pixels, CGA the two bytes of eight pixels.
+struct CellBytes {
+    std::array<uint8_t*, 8> at{};
+    std::array<uint8_t, 8> blank{};
+    int n = 0;
+};
+
+CellBytes cell_bytes(Machine& m, int y, int c, uint8_t fill) {
+    const Kind k = current(m).kind;
+    Vga& v = m.vga;
+    CellBytes b;
+    if (k == Kind::text) {
+        const size_t a = cell_offset(m, y, c);
+        b.at = {&v.text[a], &v.text[a + 1]};
+        b.blank = {' ', fill};
+        b.n = 2;
+    } else if (k == Kind::planar) {
+        const size_t a = static_cast<size_t>(y * 80 + c) & 0xFFFF;
+        for (int p = 0; p < 4; ++p) {
+            b.at[p] = &v.planes[p][a];
+            b.blank[p] = ((fill >> p) & 1) ? 0xFF : 0;
+        }
+        b.n = 4;
+    } else if (k == Kind::chain4) {
+        for (int i = 0; i < 8; ++i) {
+            const size_t t = static_cast<size_t>(y * 320 + c * 8 + i);
+            b.at[i] = &v.planes[t & 3][t & 0xFFFC];
+            b.blank[i] = fill;
+        }
+        b.n = 8;
+    } else {
+        const auto a = static_cast<size_t>((y & 1) * 0x2000 + (y >> 1) * 80 + c * 2);
+        b.at = {&v.text[a], &v.text[a + 1]};
+        b.blank[0] = b.blank[1] = static_cast<uint8_t>((fill & 3) * 0x55);
+        b.n = 2;
+    }
+    return b;
+}
+
 // Move the character rows of a window by `lines` (up when positive) and
 // blank what is uncovered; lines 0 clears the window.
 void scroll(Machine& m, Window w, int lines, uint8_t fill) {
@@ -198,52 +240,16 @@ void scroll(Machine& m, Window w, int lines, uint8_t fill) {
     const bool up = lines > 0;
     const int n = up ? lines : -lines;
     const int h = i.kind == Kind::text ? 1 : i.char_height;
-    Vga& v = m.vga;
-    // A copy or fill of one pixel row (text: one cell row) of the window.
     auto copy_row = [&](int to, int from) {
         for (int c = w.left; c <= w.right; ++c) {
-            if (i.kind == Kind::text) {
-                const size_t a = cell_offset(m, to, c), b = cell_offset(m, from, c);
-                v.text[a] = v.text[b];
-                v.text[a + 1] = v.text[b + 1];
-            } else if (i.kind == Kind::planar) {
-                for (int p = 0; p < 4; ++p)
-                    v.planes[p][static_cast<size_t>(to * 80 + c) & 0xFFFF] =
-                        v.planes[p][static_cast<size_t>(from * 80 + c) & 0xFFFF];
-            } else if (i.kind == Kind::chain4) {
-                for (int b = 0; b < 8; ++b) {
-                    const size_t t = static_cast<size_t>(to * 320 + c * 8 + b);
-                    const size_t f = static_cast<size_t>(from * 320 + c * 8 + b);
-                    v.planes[t & 3][t & 0xFFFC] = v.planes[f & 3][f & 0xFFFC];
-                }
-            } else {
-                for (int b = 0; b < 2; ++b)
-                    v.text[static_cast<size_t>((to & 1) * 0x2000 + (to >> 1) * 80 + c * 2 + b)] =
-                        v.text[static_cast<size_t>((from & 1) * 0x2000 + (from >> 1) * 80 + c * 2 +
-                                                   b)];
-            }
+            const CellBytes t = cell_bytes(m, to, c, fill), f = cell_bytes(m, from, c, fill);
+            for (int k = 0; k < t.n; ++k) *t.at[k] = *f.at[k];
         }
     };
     auto fill_row = [&](int y) {
         for (int c = w.left; c <= w.right; ++c) {
-            if (i.kind == Kind::text) {
-                const size_t a = cell_offset(m, y, c);
-                v.text[a] = ' ';
-                v.text[a + 1] = fill;
-            } else if (i.kind == Kind::planar) {
-                for (int p = 0; p < 4; ++p)
-                    v.planes[p][static_cast<size_t>(y * 80 + c) & 0xFFFF] =
-                        ((fill >> p) & 1) ? 0xFF : 0;
-            } else if (i.kind == Kind::chain4) {
-                for (int b = 0; b < 8; ++b) {
-                    const size_t t = static_cast<size_t>(y * 320 + c * 8 + b);
-                    v.planes[t & 3][t & 0xFFFC] = fill;
-                }
-            } else {
-                const auto pat = static_cast<uint8_t>((fill & 3) * 0x55);
-                for (int b = 0; b < 2; ++b)
-                    v.text[static_cast<size_t>((y & 1) * 0x2000 + (y >> 1) * 80 + c * 2 + b)] = pat;
-            }
+            const CellBytes t = cell_bytes(m, y, c, fill);
+            for (int k = 0; k < t.n; ++k) *t.at[k] = t.blank[k];
         }
     };
     const int top = w.top * h, bottom = (w.bottom + 1) * h - 1, shift = n * h;
