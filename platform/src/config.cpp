@@ -104,6 +104,8 @@ Machine& start(int argc, char** argv, Config config) {
     Machine& m = boot(config);
     m.rec.program = argc > 0 && argv && argv[0] ? argv[0] : "";
     if (config.window) m.host = window(m);
+    m.started = true;
+    finish_at_process_exit();
     return m;
 }
 

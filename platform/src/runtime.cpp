@@ -202,22 +202,42 @@ void at_exit(void (*fn)()) {
     machine().exit_fns.push_back(fn);
 }
 
+namespace {
+
+// What every end of a run does once: the program's exit functions (last
+// registered first; one that exits again ends at once), the speaker off, the
+// files closed, and the host's last frame and records. `code` is unknown (-1,
+// not recorded) when the program returned from main.
+void finish(Machine& m, int code, bool code_known) {
+    if (m.dos.exiting) return;
+    m.dos.exiting = true;
+    while (!m.exit_fns.empty()) {
+        auto fn = m.exit_fns.back();
+        m.exit_fns.pop_back();
+        fn();
+    }
+    speaker_off(m);
+    dos_close_all(m);
+    if (code_known) m.rec.exits.push_back(code);
+    trace(m, "exit %d", code);
+    m.host->at_exit(m, code);
+}
+
+void finish_on_return_from_main() {
+    Machine& m = machine();
+    if (m.started) finish(m, -1, false);
+}
+
+} // namespace
+
+void finish_at_process_exit() {
+    static bool registered = false;
+    if (!registered) registered = std::atexit(&finish_on_return_from_main) == 0;
+}
+
 void exit(int code) {
     Machine& m = machine();
-    if (!m.dos.exiting) {
-        m.dos.exiting = true;
-        // Last registered first; a function that exits again ends at once.
-        while (!m.exit_fns.empty()) {
-            auto fn = m.exit_fns.back();
-            m.exit_fns.pop_back();
-            fn();
-        }
-        speaker_off(m);
-        dos_close_all(m);
-        m.rec.exits.push_back(code);
-        trace(m, "exit %d", code);
-        m.host->at_exit(m, code);
-    }
+    finish(m, code, true);
     std::fflush(stdout);
     std::fflush(stderr);
     if (m.config.exit_throws) throw ProgramExit{code};

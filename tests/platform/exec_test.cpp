@@ -213,3 +213,23 @@ TEST(Programs, CommandTailLongerThan127CharactersFails) {
         }
     }
 }
+
+// A program that returns from main instead of calling pc::exit still ends in
+// order: the speaker goes off (its last tone is recorded with its length) and
+// the records are written; the exit code is main's result.
+TEST(Programs, ReturnFromMainSwitchesTheSpeakerOffAndWritesTheRecords) {
+    TempDir dir;
+    fs::copy_file(VPC_RETURNPROBE, dir.file("PROBE.EXE"));
+    const std::string record = dir.file("record.txt");
+    setenv("VPC_RECORD", record.c_str(), 1);
+    setenv("VPC_HOST", "headless", 1);
+    fresh_machine();
+    const int code = pc::spawn("PROBE.EXE", {}, false);
+    unsetenv("VPC_RECORD");
+    unsetenv("VPC_HOST");
+    EXPECT_EQ(code, 3);
+    const std::string rec = read_file(record);
+    EXPECT_NE(rec.find("\nsound\t1000\t200\n"), std::string::npos) << rec;
+    EXPECT_EQ(rec.find("\nexit\t"), std::string::npos) << rec;
+    EXPECT_EQ(rec.substr(rec.size() < 4 ? 0 : rec.size() - 4), "end\n") << rec;
+}

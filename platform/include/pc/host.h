@@ -34,6 +34,11 @@ void register_window_host(HostFactory f);
 // The registered window host factory, nullptr when none.
 HostFactory registered_window_host();
 
+// A program started by pc::start that returns from main ends as pc::exit
+// ends it (speaker off, files closed, last frame and records), but without an
+// exit line in the records.
+void finish_at_process_exit();
+
 // Exit code of a headless run whose script is used up while the program
 // waits for input again.
 constexpr int kScriptEndExit = 86;

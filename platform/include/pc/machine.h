@@ -59,6 +59,7 @@ struct Machine {
     Recorder rec;
     std::unique_ptr<Host> host;
     std::vector<void (*)()> exit_fns;
+    bool started = false; // made by start(): a return from main also ends it in order
 };
 
 // The machine the free functions of pc.h act on. boot() makes a new one
