@@ -90,7 +90,7 @@ void int33(Machine& m, Regs& r) {
     case 0x21: // software reset
         mouse_reset(m);
         r.ax = 0xFFFF;
-        r.bx = 2;
+        r.bx = mo.reset_buttons;
         break;
     case 0x01:
         if (mo.hide_count > 0) --mo.hide_count;

@@ -72,6 +72,22 @@ TEST_F(MouseTest, WithoutADriver) {
     EXPECT_EQ(Mouse_Counter, -1);
 }
 
+// The button count the driver's reset answers decides presence; FFFFh is the
+// usual two-button mouse.
+TEST_F(MouseTest, PresenceByResetButtonCount) {
+    const std::tuple<uint16_t, int, int> cases[] = {
+        {2, 1, 2}, {3, 1, 3}, {0xFFFF, 1, 2}, {1, -1, 1}, {0, -1, -1}, {0x8000, -1, -32768},
+    };
+    for (auto [answer, init, check] : cases) {
+        boot_machine();
+        drv().reset_buttons = answer;
+        EXPECT_EQ(pd_init(), init) << answer;
+        EXPECT_EQ(Mouse_Installed, init == 1 ? 1 : 0) << answer;
+        EXPECT_EQ(MOUSE_ON, init == 1 ? 1 : 0) << answer;
+        EXPECT_EQ(mouse_check(), check) << answer;
+    }
+}
+
 TEST_F(MouseTest, BoundsByMode) {
     const std::tuple<int, int, int, int, int> cases[] = {
         {2, 0, 638, 1, 348}, {3, 0, 638, 1, 479}, {0, 0, 638, 0, 198}, {4, 0, 638, 0, 198}};

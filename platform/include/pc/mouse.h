@@ -22,8 +22,9 @@ struct Mouse {
     bool installed = true;
     int x = 0, y = 0; // driver coordinates
     int min_x = 0, max_x = 639, min_y = 0, max_y = 199;
-    int hide_count = 1;   // shown while 0
-    uint16_t buttons = 0; // bit 0 left, bit 1 right
+    int hide_count = 1;         // shown while 0
+    uint16_t buttons = 0;       // bit 0 left, bit 1 right
+    uint16_t reset_buttons = 2; // button count the reset call answers (some drivers say FFFFh)
     std::array<uint16_t, 2> press_count{}, release_count{};
     std::array<int, 2> press_x{}, press_y{}, release_x{}, release_y{};
 };
