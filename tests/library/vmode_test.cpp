@@ -16,6 +16,7 @@ TEST(VideoId, FindsTheAdapterOfEachConfiguration) {
         {pc::Adapter::vga_mono, VC_VGA, VM_PS2_MONO},
         {pc::Adapter::mcga, VC_MCGA, VM_PS2_COLOUR},
         {pc::Adapter::ega_colour, VC_EGA, VM_EGA},
+        {pc::Adapter::ega_mono, VC_EGA, VM_MONO},
         {pc::Adapter::cga, VC_CGA, VM_CGA},
         {pc::Adapter::mda, VC_MDA, VM_MONO},
         {pc::Adapter::hercules, VC_HERCULES, VM_MONO},
