@@ -1,6 +1,7 @@
 #include "delay.h"
 
 #include "pc/pc.h"
+#include "variant.h"
 
 void jdelay(int ms) {
     if (chk_key() || global_single_step) {
@@ -22,6 +23,7 @@ long dos_sec_hundredths() {
 }
 
 void keydelay(unsigned ms) {
+    if (lib_is_picture()) return; // that build has no wall-clock delay
     if (ms > 59999) ms = 59999;
     const long start = dos_sec_hundredths();
     long last = start;

@@ -8,6 +8,7 @@
 // single-step mode it waits for a key instead. 0 or less returns at once.
 void jdelay(int ms);
 // Waits ms milliseconds (at most 59999) by the DOS time of day; a key ends it.
+// The picture program's build has no such delay: there the call does nothing.
 void keydelay(unsigned ms);
 // The DOS time of day within the minute: seconds * 100 + hundredths.
 long dos_sec_hundredths();

@@ -214,6 +214,23 @@ TEST_F(KeyTest, KeydelayEndsOnAKey) {
     EXPECT_EQ(g_hooked, std::vector<int>{'k'});
 }
 
+TEST_F(KeyTest, KeydelayByVariant) {
+    const std::pair<LibVariant, double> cases[] = {{LibVariant::pricing, 300.0},
+                                                   {LibVariant::picture, 0.0}};
+    for (auto [variant, waited] : cases) {
+        boot_machine();
+        lib_set_variant(variant);
+        const double t0 = now_ms();
+        keydelay(300);
+        EXPECT_NEAR(now_ms() - t0, waited, 70.0) << static_cast<int>(variant);
+    }
+    // The picture build's call leaves a waiting key alone.
+    push_keys({key_word("k")});
+    keydelay(300);
+    EXPECT_EQ(chk_key(), 1);
+    EXPECT_TRUE(g_hooked.empty());
+}
+
 struct TimeCase {
     int total, a, b, expect;
 };

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "doscreen.h"
 #include "f_memset.h"
 #include "far_str.h"
 #include "lib_strings.h"
@@ -123,6 +124,21 @@ TEST(FMemset, Fills) {
     clear_far_buffer(p, 2);
     EXPECT_EQ(p[1], 0);
     EXPECT_EQ(p[2], 0xFF);
+}
+
+TEST(DoScreen, StubScreenByVariant) {
+    const std::pair<LibVariant, std::string> cases[] = {
+        {LibVariant::pricing, "Now in stub: MENU\n"}, {LibVariant::picture, ""}};
+    for (const auto& [variant, printed] : cases) {
+        boot_machine();
+        lib_set_variant(variant);
+        put_cursor(5, 10);
+        EXPECT_EQ(do_screen("MENU"), 0);
+        EXPECT_EQ(pc::machine().rec.console, printed) << static_cast<int>(variant);
+        if (!printed.empty()) {
+            EXPECT_EQ(screen_row(0).substr(0, 17), "Now in stub: MENU");
+        }
+    }
 }
 
 } // namespace
