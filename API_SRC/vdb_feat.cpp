@@ -16,15 +16,6 @@ std::vector<categories> distinct_categories(std::vector<categories> cats) {
     return out;
 }
 
-// Opens a table and selects its tag; NULL when either is missing.
-DbTable* open_with_tag(const char* name, const char* tag) {
-    DbTable* t = openDbfFile(name);
-    DbTag* g = t != nullptr ? d4tag(t, tag) : nullptr;
-    if (g == nullptr) return nullptr;
-    d4tag_select(t, g);
-    return t;
-}
-
 bool same_model(DbField* mod_field, const std::string& code) {
     return same_text_ci(field_text(mod_field), code);
 }

@@ -112,21 +112,7 @@ char** get_model_line_clip_strs(int which) {
 }
 
 char** get_profile_labels() {
-    std::vector<std::string> labels;
-    DbTable* t = openDbfFile("MODLILAB.DBF");
-    if (t == nullptr) {
-        d4close_all(&Code_Base);
-        return nullptr;
-    }
-    d4tag_select(t, d4tag(t, "MODLILAB"));
-    DbField* label = d4field(t, "LABEL");
-    d4top(t);
-    while (static_cast<int>(labels.size()) < Num_Profile_Lines && d4eof(t) == 0) {
-        labels.push_back(trimmed(field_text(label)));
-        if (d4skip(t, 1) != 0) break;
-    }
-    d4close_all(&Code_Base);
-    return make_string_list(labels, Num_Profile_Lines);
+    return read_labels("MODLILAB.DBF", "MODLILAB", Num_Profile_Lines);
 }
 
 char** get_profile_data(int mll) {

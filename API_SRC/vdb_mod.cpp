@@ -19,13 +19,11 @@ bool table_built = false;
 int walk_rows(const char* name, const char* tag, const std::string& key,
               const std::function<bool(DbTable*)>& keep,
               const std::function<void(DbTable*)>& each) {
-    DbTable* t = openDbfFile(name);
-    DbTag* g = t != nullptr ? d4tag(t, tag) : nullptr;
-    if (g == nullptr) {
+    DbTable* t = open_with_tag(name, tag);
+    if (t == nullptr) {
         d4close_all(&Code_Base);
         return -1;
     }
-    d4tag_select(t, g);
     d4top(t);
     int count = -1;
     if (d4seek(t, key.c_str()) == 0) {
@@ -98,10 +96,8 @@ char** model_list(int mll, int sty, int* n, const std::function<std::string(DbTa
     if (n != nullptr) *n = count;
     if (count == 0) return nullptr;
     std::vector<std::string> items;
-    DbTable* t = openDbfFile("MODEL.DBF");
-    DbTag* g = t != nullptr ? d4tag(t, "MODEL") : nullptr;
-    bool ok = g != nullptr;
-    if (ok) d4tag_select(t, g);
+    DbTable* t = open_with_tag("MODEL.DBF", "MODEL");
+    bool ok = t != nullptr;
     for (int k = 0; ok && k < count; ++k) {
         d4top(t);
         ok = d4seek(t, build_mll_sty_mod_key(mll, sty, k).c_str()) == 0;
@@ -156,10 +152,8 @@ char** get_style_strs(int mll) {
     if (!table_built || mll < 0 || mll >= static_cast<int>(Num_Styles.size())) return nullptr;
     const int count = Num_Styles[static_cast<size_t>(mll)];
     std::vector<std::string> names;
-    DbTable* t = openDbfFile("STYLE.DBF");
-    DbTag* g = t != nullptr ? d4tag(t, "STY_COD") : nullptr;
-    bool ok = g != nullptr;
-    if (ok) d4tag_select(t, g);
+    DbTable* t = open_with_tag("STYLE.DBF", "STY_COD");
+    bool ok = t != nullptr;
     const auto& styles = Glob_Model_Style_Table[static_cast<size_t>(mll)];
     for (int k = 0; ok && k < count; ++k) {
         d4top(t);

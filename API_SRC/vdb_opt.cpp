@@ -30,14 +30,6 @@ struct PackageTables {
     DbTable* optioncc = nullptr;
 };
 
-DbTable* open_with_tag(const char* name, const char* tag) {
-    DbTable* t = openDbfFile(name);
-    DbTag* g = t != nullptr ? d4tag(t, tag) : nullptr;
-    if (g == nullptr) return nullptr;
-    d4tag_select(t, g);
-    return t;
-}
-
 std::string text_of(DbTable* t, const char* field) {
     return field_text(d4field(t, field));
 }

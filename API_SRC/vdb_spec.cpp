@@ -108,19 +108,5 @@ char** kill_specification_data(char*** list) {
 }
 
 char** get_specification_labels() {
-    std::vector<std::string> labels;
-    DbTable* t = openDbfFile("MODELLAB.DBF");
-    if (t == nullptr) {
-        d4close_all(&Code_Base);
-        return nullptr;
-    }
-    d4tag_select(t, d4tag(t, "MODELLAB"));
-    DbField* label = d4field(t, "LABEL");
-    d4top(t);
-    while (static_cast<int>(labels.size()) < Num_Spec_Lines && d4eof(t) == 0) {
-        labels.push_back(trimmed(field_text(label)));
-        if (d4skip(t, 1) != 0) break;
-    }
-    d4close_all(&Code_Base);
-    return make_string_list(labels, Num_Spec_Lines);
+    return read_labels("MODELLAB.DBF", "MODELLAB", Num_Spec_Lines);
 }

@@ -266,6 +266,32 @@ bool same_text_ci(std::string_view a, std::string_view b) {
     return true;
 }
 
+DbTable* open_with_tag(const char* name, const char* tag) {
+    DbTable* t = openDbfFile(name);
+    DbTag* g = t != nullptr ? d4tag(t, tag) : nullptr;
+    if (g == nullptr) return nullptr;
+    d4tag_select(t, g);
+    return t;
+}
+
+char** read_labels(const char* table, const char* tag, int n) {
+    DbTable* t = openDbfFile(table);
+    if (t == nullptr) {
+        d4close_all(&Code_Base);
+        return nullptr;
+    }
+    d4tag_select(t, d4tag(t, tag));
+    DbField* label = d4field(t, "LABEL");
+    std::vector<std::string> labels;
+    d4top(t);
+    while (static_cast<int>(labels.size()) < n && d4eof(t) == 0) {
+        labels.push_back(trimmed(field_text(label)));
+        if (d4skip(t, 1) != 0) break;
+    }
+    d4close_all(&Code_Base);
+    return make_string_list(labels, n);
+}
+
 std::string format_text(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
