@@ -5,7 +5,7 @@
 #include "pc/machine.h"
 #include "pc/pc.h"
 
-TEST(Machine, WordPortWriteSendsLowThenHighByte) {
+TEST(Machine, WordMemoryAccessIsLowByteFirst) {
     pc::Config c;
     c.exit_throws = true;
     pc::boot(c);
@@ -113,4 +113,24 @@ TEST(Machine, Mode07TextWrittenAtB000IsShown) {
     EXPECT_EQ(cell_pixels(), 0);
     pc::pokew(0xB000, 2 * 81, 0x0748); // 'H', normal attribute
     EXPECT_GT(cell_pixels(), 0);
+}
+
+// A word OUT to an index port sets the index with the low byte and writes the
+// high byte to the data port beside it; a word IN reads both back.
+TEST(Machine, WordPortsReachTheIndexAndDataPair) {
+    pc::Config cfg;
+    cfg.exit_throws = true;
+    pc::Machine& m = pc::boot(cfg);
+    const struct {
+        uint16_t port, word;
+        const uint8_t* reg;
+    } cases[] = {{0x3CE, 0x3C08, &m.vga.gc[8]},
+                 {0x3C4, 0x0502, &m.vga.seq[2]},
+                 {0x3D4, 0x120E, &m.vga.crtc[0x0E]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.port);
+        pc::outpw(c.port, c.word);
+        EXPECT_EQ(*c.reg, c.word >> 8);
+        EXPECT_EQ(pc::inpw(c.port), c.word);
+    }
 }
