@@ -1,7 +1,8 @@
 // The VGA adapter: four 64 KB planes behind A000h with latches, the sequencer,
 // graphics controller, attribute controller, DAC, CRT controller and input
-// status, and the 32 KB text memory at B800h. Register semantics follow the
-// hardware; the BIOS (bios.cpp) programs them on a mode set.
+// status, and the 32 KB text memory (B800h; B000h in mode 07h). Register
+// semantics follow the hardware; the BIOS (bios.cpp) programs them on a mode
+// set.
 #pragma once
 
 #include <array>
@@ -30,7 +31,7 @@ struct VgaGeometry {
 struct Vga {
     std::array<std::array<uint8_t, 65536>, 4> planes{};
     std::array<uint8_t, 4> latch{};
-    std::array<uint8_t, 0x8000> text{}; // B800h text memory (char, attr pairs)
+    std::array<uint8_t, 0x8000> text{}; // text memory (char, attr pairs; CGA graphics)
 
     uint8_t seq_index = 0;
     std::array<uint8_t, 8> seq{}; // 0 reset, 1 clocking, 2 map mask, 3 char map, 4 memory mode
