@@ -27,7 +27,7 @@ struct CodeReader {
     // The largest code of the current width; at the widest, the table's end.
     int limit() const { return n_bits >= maxbits ? maxmaxcode : (1 << n_bits) - 1; }
 
-    int next(int free_ent) {
+    int getcode(int free_ent) {
         if (clear_flg || offset >= size || free_ent > maxcode) {
             if (free_ent > maxcode && n_bits < kLzwMaxBits) {
                 ++n_bits;
@@ -83,17 +83,17 @@ int lzw_decompress(std::span<const uint8_t> src, std::span<uint8_t> dst) {
     int free_ent = block ? 257 : 256;
     size_t out = 0;
 
-    int oldcode = rd.next(free_ent);
+    int oldcode = rd.getcode(free_ent);
     if (oldcode < 0 || oldcode > 255) return 0; // no stream, or no literal to start with
     int finchar = oldcode;
     if (out < dst.size()) dst[out++] = static_cast<uint8_t>(finchar);
 
-    for (int code; (code = rd.next(free_ent)) >= 0;) {
+    for (int code; (code = rd.getcode(free_ent)) >= 0;) {
         if (code == kClear && block) {
             for (int c = 0; c < 256; ++c) prefix[static_cast<size_t>(c)] = 0;
             rd.clear_flg = true;
             free_ent = 256;
-            if ((code = rd.next(free_ent)) < 0) break;
+            if ((code = rd.getcode(free_ent)) < 0) break;
         }
         if (code > free_ent) break; // not a code this stream can hold yet
         const int incode = code;

@@ -243,7 +243,9 @@ void open_to_color(unsigned color) {
     struct Strip {
         int x, y, w, h;
     };
-    Strip a[4] = {{312, 234, 1, 6}, {320, 234, 1, 6}, {320, 240, 1, 6}, {312, 240, 1, 6}};
+    static constexpr Strip areas_init[4] = {
+        {312, 234, 1, 6}, {320, 234, 1, 6}, {320, 240, 1, 6}, {312, 240, 1, 6}};
+    Strip a[4] = {areas_init[0], areas_init[1], areas_init[2], areas_init[3]};
     for (int i = 0; i < 40; ++i) {
         for (const Strip& s : a)
             set_box(static_cast<unsigned>(s.x), static_cast<unsigned>(s.y),

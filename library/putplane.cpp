@@ -123,12 +123,14 @@ Area dissolve_area(const ecp_head_type* clip) {
     return {0, 0, 640, GRAPHICS_MODE == 3 ? 480 : 350};
 }
 
+constexpr int nsteps = 16; // palette morph steps of a box dissolve or spiral
+
 void start_palette_morph(const ecp_head_type* clip) {
     pal_from_screen(_SRC);
     vmode(GRAPHICS_MODE);
     do_pal(_SRC);
     pal_from_clip(clip, _DST);
-    pm_init(_SRC, _DST, 16);
+    pm_init(_SRC, _DST, nsteps);
 }
 
 void seed_from_clock() {
@@ -181,7 +183,7 @@ int box_transition_engine(ecp_head_type* clip, unsigned xchunk, unsigned ychunk,
     }
     if (clip != nullptr) start_palette_morph(clip);
 
-    const unsigned steps = std::max(nboxes / 16, 1u);
+    const unsigned steps = std::max(nboxes / nsteps, 1u);
     for (unsigned i = 0; i < nboxes; ++i) {
         const unsigned m = order[i];
         const int bx = a.x + static_cast<int>((m % xchunk) * xpixels);
@@ -252,18 +254,20 @@ namespace {
 struct Band {
     int x, y, w, h;
 };
+constexpr int ONEBYTE = 8; // the horizontal step in pixels
 constexpr Band advance_init[4] = {{-1, -1, 0, 2}, {-1, -1, 2, 0}, {1, -1, 0, 2}, {-1, 1, 2, 0}};
 } // namespace
 
 int spiral_to_ecp(ecp_head_type* clip, int spiral_in) {
     const Area a = dissolve_area(clip);
     if (clip != nullptr) latch_planes(&glob_planes, clip);
-    const int c = std::max(a.h / 80, 1);
+    const int ONECHUNK = std::max(a.h / 80, 1); // the vertical step in rows
+    const int c = ONECHUNK;
     Band advance[4];
     for (int i = 0; i < 4; ++i) {
         const int sign = spiral_in ? -1 : 1;
-        advance[i] = {advance_init[i].x * 8 * sign, advance_init[i].y * c * sign,
-                      advance_init[i].w * 8 * sign, advance_init[i].h * c * sign};
+        advance[i] = {advance_init[i].x * ONEBYTE * sign, advance_init[i].y * c * sign,
+                      advance_init[i].w * ONEBYTE * sign, advance_init[i].h * c * sign};
     }
     Band areas[4];
     if (spiral_in) {
