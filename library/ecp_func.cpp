@@ -338,7 +338,8 @@ int ecp_put_xy(int x, int y, ecp_head_type* clip) {
 
 void ecp_a_disp(ecp_head_type* clip) {
     if (clip == nullptr) return;
-    if (ecp_put_xy(0, S2_LINE, clip) == 0)
+    // A clip taller than the off-screen page was not drawn there: nothing to copy.
+    if (ecp_put_xy(0, S2_LINE, clip) == 0 && S2_LINE + clip->height <= 819)
         ega_move(clip->x, clip->y, 0, S2_LINE, clip->width, clip->height);
     clear_pixel_mode();
 }
