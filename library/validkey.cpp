@@ -242,8 +242,7 @@ void restore_tp(int tp) {
 
 void destroy_tp(int tp) {
     for (int i = 0; i < tp_count; ++i) {
-        const tp_rec& r = tp_xys[static_cast<size_t>(i)];
-        if (r.removed || r.key != static_cast<int16_t>(tp)) continue;
+        if (tp_xys[static_cast<size_t>(i)].key != static_cast<int16_t>(tp)) continue;
         for (int j = i; j + 1 < tp_count; ++j)
             tp_xys[static_cast<size_t>(j)] = tp_xys[static_cast<size_t>(j + 1)];
         --tp_count;

@@ -113,6 +113,18 @@ TEST_F(ValidKeyTest, ReplaceDestroyAndValidIndex) {
     EXPECT_EQ(tp_count, 2);
 }
 
+TEST_F(ValidKeyTest, DestroyMatchesTheExactKeyCodeAlsoOfARemovedRecord) {
+    APPEND_TP(1001, 0, 0, 9, 9);
+    APPEND_TP(1002, 20, 0, 29, 9);
+    APPEND_TP(1003, 40, 0, 49, 9);
+    remove_tp(1002);
+    destroy_tp(-1002); // the removed record's code as it stands
+    EXPECT_EQ(tp_count, 2);
+    EXPECT_EQ(tp_key_is_alive(1002), 0);
+    EXPECT_EQ(get_tp_index(1003), 1);
+    EXPECT_EQ(tp_is_valid(45, 5), 1003);
+}
+
 TEST_F(ValidKeyTest, AppendingPastTheLastSlotIsRefused) {
     for (int i = 0; i < kTpLive; ++i) ASSERT_EQ(APPEND_TP(1001 + i, i, 0, i, 0), 0) << i;
     EXPECT_EQ(APPEND_TP(5000, 0, 0, 5, 5), -1);
