@@ -1,6 +1,7 @@
 #include "validkey.h"
 
 #include <cstdarg>
+#include <vector>
 
 #include "fnt_func.h"
 #include "getkey.h"
@@ -324,23 +325,20 @@ int valid_check() {
 
 int mini_wait_valid(int clicks, int defkey, int isptr, ...) {
     // The accepted codes, ended by 0.
-    std::array<int, 64> list{};
-    int n = 0;
+    std::vector<int> list;
     va_list ap;
     va_start(ap, isptr);
     if (isptr != 0) {
-        const int* p = va_arg(ap, const int*);
-        for (; p != nullptr && *p != 0 && n < static_cast<int>(list.size()); ++p) list[n++] = *p;
+        for (const int* p = va_arg(ap, const int*); p != nullptr && *p != 0; ++p)
+            list.push_back(*p);
     } else {
-        for (int v = va_arg(ap, int); v != 0 && n < static_cast<int>(list.size());
-             v = va_arg(ap, int))
-            list[n++] = v;
+        for (int v = va_arg(ap, int); v != 0; v = va_arg(ap, int)) list.push_back(v);
     }
     va_end(ap);
     for (;;) {
         const int key = wait_key_clicks(clicks, defkey);
-        for (int i = 0; i < n; ++i)
-            if (static_cast<int16_t>(list[i]) == static_cast<int16_t>(key)) return key;
+        for (int code : list)
+            if (static_cast<int16_t>(code) == static_cast<int16_t>(key)) return key;
         make_sound(128, 1);
     }
 }

@@ -325,6 +325,16 @@ TEST(ValidKeyWait, MiniWaitTakesOnlyListedCodesAndItsDefault) {
     EXPECT_EQ(mini_wait_valid(36, 27, 1, list), 'b');
 }
 
+TEST(ValidKeyWait, MiniWaitTakesAListOfAnyLength) {
+    boot_scripted("key z\n");
+    std::vector<int> list;
+    for (int k = 1001; k < 1100; ++k) list.push_back(k);
+    list.push_back('z'); // past the first hundred codes
+    list.push_back(0);
+    EXPECT_EQ(mini_wait_valid(36, 27, 1, list.data()), 'z');
+    EXPECT_EQ(beeps(), 0);
+}
+
 TEST(ValidKeyWait, ValidCheckReadsOneWaitingKeyUpperCased) {
     boot_scripted();
     valid_add('a');
