@@ -697,10 +697,10 @@ int edit_line(field* set, int fieldnum, char* buf) {
         e.cur = Mouse_new_char;
         Mouse_new_char = -1;
     }
-    if (WANT_CURSOR_AT_END) e.cur = e.text_end() < e.len - 1 ? e.text_end() : e.len - 1;
     if (e.cur > e.len - 1) e.cur = e.len - 1;
     if (e.cur < 0) e.cur = 0;
     e.pad_to(e.cur);
+    if (WANT_CURSOR_AT_END) e.cur = e.text_end() < e.len - 1 ? e.text_end() : e.len - 1;
     e.draw(0, e.len - 1);
     edit_set_cursor_type(insert_on);
     std::vector<char> work(static_cast<size_t>(e.len) + 1, '\0');

@@ -641,6 +641,35 @@ TEST_F(FieldEditTest, MouseSelectsOnlySelectableFieldsAndAsksTheExitFunction) {
     }
 }
 
+TEST_F(FieldEditTest, CursorAtEndStartsAfterTheTextPaddedToTheClickedCharacter) {
+    const struct {
+        const char* name;
+        int clicked_char;
+        const char* start;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {"no click", -1, "ab", "abx", 0},
+        {"a click past the text", 5, "ab", "ab   x", 0},
+        {"a click inside the text", 1, "abcd", "abcdx", 0},
+        {"a full field: on its last position", -1, "abcdefgh", "abcdefgx", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot_scripted("key x\nkey enter\n");
+        WANT_CURSOR_AT_END = 1;
+        Mouse_new_char = c.clicked_char;
+        char sv[10] = {};
+        field set[] = {make(FE_STR, 8, 0, 0, sv), end_mark()};
+        char buf[9] = {};
+        std::snprintf(buf, sizeof buf, "%s", c.start);
+        EXPECT_EQ(edit_line(set, 0, buf), KEY_ENTER);
+        EXPECT_STREQ(buf, c.text);
+        EXPECT_EQ(beeps(), c.beeps);
+        EXPECT_EQ(Mouse_new_char, -1);
+    }
+}
+
 TEST(FieldClick, AClickOnAnotherFieldContinuesThereAtTheClickedCharacter) {
     for (LibVariant v : {LibVariant::pricing, LibVariant::picture}) {
         SCOPED_TRACE(variant_name(v));
