@@ -710,6 +710,8 @@ int edit_line(field* set, int fieldnum, char* buf) {
         std::memcpy(work.data(), e.t.c_str(), e.t.size() + 1);
         key = fldedit_get_key(insert_on, f.row, f.col + e.cur, e.under(), f.highlight_attr,
                               f.normal_attr, set, fieldnum, work.data());
+        // An exit function asked about a click may have changed the text.
+        e.t.assign(work.data(), strnlen(work.data(), static_cast<size_t>(e.len)));
         if (handle(e, key, entry) == Outcome::end) break;
     }
     while (e.t.size() > 1 && e.t.back() == ' ') e.t.pop_back();

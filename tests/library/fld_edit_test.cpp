@@ -670,6 +670,24 @@ TEST_F(FieldEditTest, CursorAtEndStartsAfterTheTextPaddedToTheClickedCharacter) 
     }
 }
 
+int rewrite_and_refuse(char* buf, int, int, int) {
+    std::snprintf(buf, 4, "ABC");
+    return 0;
+}
+
+TEST(FieldClick, ARefusingExitFunctionsChangeToTheTextIsEditedOn) {
+    boot_scripted("click 220 105\nkey x\nkey enter\n");
+    graphics_with_mouse();
+    TestFont font;
+    char s0[10] = {}, s1[10] = {};
+    field set[] = {make(FE_STR, 8, 100, 100, s0), make(FE_STR, 8, 200, 100, s1), end_mark()};
+    set[0].exit_func = rewrite_and_refuse;
+    char buf[9] = "abc";
+    EXPECT_EQ(edit_line(set, 0, buf), KEY_ENTER);
+    EXPECT_STREQ(buf, "xABC");
+    EXPECT_EQ(Mouse_new_field, -1); // the move was refused
+}
+
 TEST(FieldClick, AClickOnAnotherFieldContinuesThereAtTheClickedCharacter) {
     for (LibVariant v : {LibVariant::pricing, LibVariant::picture}) {
         SCOPED_TRACE(variant_name(v));
