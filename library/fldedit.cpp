@@ -614,57 +614,65 @@ Outcome other_key(line_ed& e, int k) {
     return Outcome::go_on;
 }
 
-Outcome handle(line_ed& e, int k, const std::string& entry) {
-    const bool picture = lib_is_picture();
+void backspace(line_ed& e) {
+    if (e.cur == 0) return;
+    // On the last position with a character there, that character goes.
+    if (e.cur != e.len - 1 || e.cur >= e.text_end()) --e.cur;
+    e.erase_at(e.cur);
+    e.draw(e.cur, e.text_end());
+}
+
+// The keys that edit the text or move the cursor within it; false for others.
+bool edit_key(line_ed& e, int k) {
     switch (k) {
     case KEY_INS:
         insert_on = !insert_on;
         edit_set_cursor_type(insert_on);
-        return Outcome::go_on;
+        return true;
     case KEY_DEL:
         e.erase_at(e.cur);
         e.draw(e.cur, e.text_end());
-        return Outcome::go_on;
+        return true;
     case 8:
-        if (e.cur == 0) return Outcome::go_on;
-        if (e.cur == e.len - 1 && e.cur < e.text_end()) {
-            e.erase_at(e.cur);
-        } else {
-            --e.cur;
-            e.erase_at(e.cur);
-        }
-        e.draw(e.cur, e.text_end());
-        return Outcome::go_on;
+        backspace(e);
+        return true;
     case KEY_HOME:
         e.cur = 0;
-        e.place();
-        return Outcome::go_on;
+        break;
     case KEY_END:
         e.cur = e.text_end() < e.len ? e.text_end() : e.len - 1;
-        e.place();
-        return Outcome::go_on;
+        break;
     case 232: // Ctrl-Home
         e.t.erase(0, static_cast<size_t>(e.cur < e.text_end() ? e.cur : e.text_end()));
         e.cur = 0;
         e.draw(0, e.len - 1);
-        return Outcome::go_on;
+        return true;
     case 233: // Ctrl-End
         if (e.cur < e.text_end()) e.t.resize(static_cast<size_t>(e.cur));
         e.draw(e.cur, e.len - 1);
-        return Outcome::go_on;
+        return true;
     case 4: // Ctrl-D
         e.t.clear();
         e.cur = 0;
         e.draw(0, e.len - 1);
-        return Outcome::go_on;
+        return true;
     case KEY_CTRL_LEFT:
         word_left(e);
-        e.place();
-        return Outcome::go_on;
+        break;
     case KEY_CTRL_RIGHT:
         word_right(e);
-        e.place();
-        return Outcome::go_on;
+        break;
+    default:
+        return false;
+    }
+    e.place();
+    return true;
+}
+
+Outcome handle(line_ed& e, int k, const std::string& entry) {
+    if (edit_key(e, k)) return Outcome::go_on;
+    const bool picture = lib_is_picture();
+    switch (k) {
     case KEY_LEFT:
         return arrow(e, e.f.left_arrow_dest, false);
     case KEY_RIGHT:
