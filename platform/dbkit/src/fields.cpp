@@ -28,16 +28,6 @@ std::string text(DbField* f) {
     return std::string(r.begin(), r.end());
 }
 
-bool same_name(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Binary integer (I) and double (B) fields of the later FoxPro form.
 bool binary_int(DbField* f, int32_t& v) {
     if (info(f).type != 'I' || info(f).length != 4) return false;

@@ -13,15 +13,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool parse_part(std::string_view term, const std::vector<FieldInfo>& fields, KeyPart& part) {
     term = trim(term);
     part.upper = false;
@@ -41,6 +32,15 @@ bool parse_part(std::string_view term, const std::vector<FieldInfo>& fields, Key
 }
 
 } // namespace
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 bool parse_key_expression(std::string_view expr, const std::vector<FieldInfo>& fields,
                           std::vector<KeyPart>& parts) {

@@ -1,6 +1,4 @@
 // Record and tag order: top, seek, skip, go and the end-of-file state.
-#include <cctype>
-#include <cstring>
 
 #include "kit.h"
 
@@ -50,16 +48,6 @@ int load_at_cursor(DbTable& t, DbTag& tag) {
     if (!cdx_current(*t.cdx, t.cdx->tags[tag.index], tag.cursor, k)) return index_damaged(t);
     if (k.recno < 1 || k.recno > t.info.record_count) return index_damaged(t);
     return load(t, k.recno);
-}
-
-bool same_name(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace

@@ -155,6 +155,9 @@ bool cdx_current(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, CdxKey& 
 
 // ---- key expressions ----
 
+// Field, tag and table names compare ASCII case-insensitively.
+bool same_name(std::string_view a, std::string_view b);
+
 // A key expression of field names joined by "+" and UPPER(field), any case.
 struct KeyPart {
     size_t field = 0; // index into the table's fields
