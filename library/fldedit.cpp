@@ -128,16 +128,11 @@ void set_fldedit_extra_mouse_check(int (*fn)()) {
 }
 
 int fe_type_number(fld_type t) {
-    if (t < FE_STR || t > FE_DOUBLE) return static_cast<int>(t);
-    if (!lib_is_picture()) return static_cast<int>(t);
-    return t == FE_DOUBLE ? -1 : static_cast<int>(t) - 1;
+    return lib_is_picture() ? static_cast<int>(t) - 1 : static_cast<int>(t);
 }
 
 fld_type fe_type_of_number(int n) {
-    const int v = lib_is_picture() ? n + 1 : n;
-    if (v < FE_STR || v > (lib_is_picture() ? FE_PERCENT : FE_DOUBLE))
-        return static_cast<fld_type>(0);
-    return static_cast<fld_type>(v);
+    return static_cast<fld_type>(lib_is_picture() ? n + 1 : n);
 }
 
 int fld_count(const field* set) {

@@ -59,8 +59,9 @@ extern int dogloss;
 void set_fldedit_override_get_key(int (*fn)());
 void set_fldedit_extra_mouse_check(int (*fn)());
 
-// The type's number in the running build (-1 for a double in the picture
-// program's build), and the type of such a number (0 for none).
+// The type's number in the running build, and the type of such a number; a
+// number the build does not know stays unknown both ways (the picture
+// program's 8 is its unknown double).
 int fe_type_number(fld_type t);
 fld_type fe_type_of_number(int n);
 

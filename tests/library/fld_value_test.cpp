@@ -201,24 +201,29 @@ TEST_F(FieldValueTest, ThePictureBuildNumbersTypesFromZeroWithoutDouble) {
         fld_type type;
         int number;
     } cases[] = {
-        {LibVariant::pricing, FE_STR, 1},     {LibVariant::pricing, FE_WORD, 3},
-        {LibVariant::pricing, FE_DOUBLE, 9},  {LibVariant::picture, FE_STR, 0},
-        {LibVariant::picture, FE_WORD, 2},    {LibVariant::picture, FE_PERCENT, 7},
-        {LibVariant::picture, FE_DOUBLE, -1},
+        {LibVariant::pricing, FE_STR, 1},    {LibVariant::pricing, FE_WORD, 3},
+        {LibVariant::pricing, FE_DOUBLE, 9}, {LibVariant::picture, FE_STR, 0},
+        {LibVariant::picture, FE_WORD, 2},   {LibVariant::picture, FE_PERCENT, 7},
+        {LibVariant::picture, FE_DOUBLE, 8}, {LibVariant::picture, static_cast<fld_type>(43), 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(variant_name(c.variant)) + " " + std::to_string(c.type));
         lib_set_variant(c.variant);
         EXPECT_EQ(fe_type_number(c.type), c.number);
-        if (c.number >= 0) {
-            EXPECT_EQ(fe_type_of_number(c.number), c.type);
-        }
+        EXPECT_EQ(fe_type_of_number(c.number), c.type);
     }
+    // The picture build has no double: its number 8 is an unknown type, and
+    // is reported by that number.
     lib_set_variant(LibVariant::picture);
-    EXPECT_EQ(fe_type_of_number(8), 0);
     Var v;
-    field f = make_field(FE_DOUBLE, 5, 0, &v.d);
+    field f = make_field(fe_type_of_number(8), 5, 0, &v.d);
     EXPECT_EQ(exit_code_of([&] { text_of(f); }), 255);
+    EXPECT_NE(pc::machine().rec.console.find("Bad/unknown type 8 passed to var_to_buf()\n"),
+              std::string::npos);
+    f = make_field(fe_type_of_number(-1), 5, 0, &v.d);
+    EXPECT_EQ(exit_code_of([&] { buf_to_var(&f, "1"); }), 255);
+    EXPECT_NE(pc::machine().rec.console.find("Bad/unknown type -1 passed to buf_to_var()\n"),
+              std::string::npos);
     lib_set_variant(LibVariant::pricing);
 }
 
