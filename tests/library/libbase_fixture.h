@@ -6,6 +6,7 @@
 #include <string>
 
 #include "delayfix.h"
+#include "ecp_func.h"
 #include "egacrit.h"
 #include "getkey.h"
 #include "liberrno.h"
@@ -19,14 +20,8 @@
 #include "vidlib.h"
 #include "vmode.h"
 
-// Without a script of its own a test gets one that stays idle for ten minutes
-// of machine time (then types F12), so that polling waits see time pass.
-inline pc::Machine& boot_machine(pc::Config c = {}) {
-    if (c.script_text.empty()) c.script_text = "wait 600000\nkey f12\n";
-    c.exit_throws = true;
-    c.echo_console = false;
-    c.shot_dir = ::testing::TempDir(); // screenshots at a script's end stay out of the tree
-    pc::Machine& m = pc::boot(c);
+// The library's base globals as at program start, on the machine just booted.
+inline void reset_library_base() {
     lib_set_variant(LibVariant::pricing);
     get_key_extend = nullptr;
     global_single_step = 0;
@@ -36,6 +31,7 @@ inline pc::Machine& boot_machine(pc::Config c = {}) {
     Mouse_Installed = 0;
     MOUSE_ON = 0;
     Mouse_Counter = -1;
+    err_buf = ecp_kill(err_buf); // the critical-error box's save area of an earlier run
     disk_error_flag = 0;
     printer_error_flag = 0;
     liberrno_settings(0, 1);
@@ -43,6 +39,17 @@ inline pc::Machine& boot_machine(pc::Config c = {}) {
     Git = txt_ctrl_stru{};
     videoid();
     vmode_tell(0);
+}
+
+// Without a script of its own a test gets one that stays idle for ten minutes
+// of machine time (then types F12), so that polling waits see time pass.
+inline pc::Machine& boot_machine(pc::Config c = {}) {
+    if (c.script_text.empty()) c.script_text = "wait 600000\nkey f12\n";
+    c.exit_throws = true;
+    c.echo_console = false;
+    c.shot_dir = ::testing::TempDir(); // screenshots at a script's end stay out of the tree
+    pc::Machine& m = pc::boot(c);
+    reset_library_base();
     return m;
 }
 

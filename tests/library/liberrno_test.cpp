@@ -13,6 +13,7 @@ namespace {
 class ErrTest : public ::testing::Test {
   protected:
     void SetUp() override { boot_machine(); }
+    void TearDown() override { err_buf = ecp_kill(err_buf); }
     const std::string& console() { return pc::machine().rec.console; }
 };
 

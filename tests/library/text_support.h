@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "fnt_func.h"
+#include "libbase_fixture.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -119,11 +120,12 @@ class TextTest : public ::testing::Test {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         pc::machine().dos.cwd = dir_.string();
-        lib_set_variant(LibVariant::pricing);
+        reset_library_base();
         reset_text_state();
     }
     void TearDown() override {
         reset_text_state();
+        err_buf = ecp_kill(err_buf); // left by a start-up
         lib_set_variant(LibVariant::pricing);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
