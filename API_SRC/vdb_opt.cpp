@@ -226,6 +226,42 @@ bool read_packages(DbTable* optionp, const std::string& mod, int count) {
     return true;
 }
 
+// The OPTIONP rows of a model; -1 when the table is missing or the model
+// has none (logged).
+int count_packages(DbTable* optionp, const std::string& mod) {
+    if (optionp == nullptr) return -1;
+    d4top(optionp);
+    if (d4seek(optionp, mod.c_str()) != 0) {
+        log_msg(format_text("Err model code %s optionp.dbf options module#2", mod.c_str()));
+        return -1;
+    }
+    int count = 0;
+    while (d4eof(optionp) == 0 && matches(optionp, "MOD_CODE", mod)) {
+        ++count;
+        if (d4skip(optionp, 1) != 0) break;
+    }
+    return count;
+}
+
+// Reads the packages and their items; false when a table is missing.
+bool build_packages(DbTable* optionp, const std::string& mod, int count) {
+    PackageTables tb{open_with_tag("POPTION.DBF", "POPTION"), open_with_tag("OPTION.DBF", "OPTION"),
+                     open_with_tag("COPTION.DBF", "COPTION"),
+                     open_with_tag("OPTIONCC.DBF", "OPTIONCC")};
+    if (tb.poption == nullptr || tb.option == nullptr || tb.coption == nullptr ||
+        tb.optioncc == nullptr || !read_packages(optionp, mod, count))
+        return false;
+    num_packages = static_cast<int>(option_packages.size());
+    for (OptionPackage& p : option_packages) build_standard_items(tb, mod, p);
+    std::vector<int> optional(option_packages.size());
+    for (size_t i = 0; i < option_packages.size(); ++i)
+        optional[i] = count_optional_items(tb, mod, option_packages[i]);
+    for (size_t i = 0; i < option_packages.size(); ++i)
+        if (optional[i] > 0) fill_optional_items(tb, mod, option_packages[i]);
+    for (OptionPackage& p : option_packages) fill_adjustments(tb, mod, p);
+    return true;
+}
+
 OptionPackage* fail_build() {
     d4close_all(&Code_Base);
     kill_glob_opt_data();
@@ -258,34 +294,10 @@ OptionPackage* get_option_pack_data(int mll, int sty, int mod, int* n) {
     const std::string m = current_mod_code;
 
     DbTable* optionp = open_with_tag("OPTIONP.DBF", "OPTIONP");
-    if (optionp == nullptr) return fail_build();
-    d4top(optionp);
-    if (d4seek(optionp, m.c_str()) != 0) {
-        log_msg(format_text("Err model code %s optionp.dbf options module#2", m.c_str()));
-        return fail_build();
-    }
-    int count = 0;
-    while (d4eof(optionp) == 0 && matches(optionp, "MOD_CODE", m)) {
-        ++count;
-        if (d4skip(optionp, 1) != 0) break;
-    }
+    const int count = count_packages(optionp, m);
+    if (count < 0) return fail_build();
     kill_glob_opt_data();
-    if (count == 0) return fail_build();
-
-    PackageTables tb{open_with_tag("POPTION.DBF", "POPTION"), open_with_tag("OPTION.DBF", "OPTION"),
-                     open_with_tag("COPTION.DBF", "COPTION"),
-                     open_with_tag("OPTIONCC.DBF", "OPTIONCC")};
-    if (tb.poption == nullptr || tb.option == nullptr || tb.coption == nullptr ||
-        tb.optioncc == nullptr || !read_packages(optionp, m, count))
-        return fail_build();
-    num_packages = static_cast<int>(option_packages.size());
-    for (OptionPackage& p : option_packages) build_standard_items(tb, m, p);
-    std::vector<int> optional(option_packages.size());
-    for (size_t i = 0; i < option_packages.size(); ++i)
-        optional[i] = count_optional_items(tb, m, option_packages[i]);
-    for (size_t i = 0; i < option_packages.size(); ++i)
-        if (optional[i] > 0) fill_optional_items(tb, m, option_packages[i]);
-    for (OptionPackage& p : option_packages) fill_adjustments(tb, m, p);
+    if (count == 0 || !build_packages(optionp, m, count)) return fail_build();
     d4close_all(&Code_Base);
     link_lists();
     if (n != nullptr) *n = num_packages;
