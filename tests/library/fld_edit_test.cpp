@@ -345,6 +345,17 @@ TEST_F(FieldEditTest, TouchPointCodesAndValidKeysEndTheField) {
     }
 }
 
+TEST_F(FieldEditTest, F1IsTypedWhenItIsNotSwallowed) {
+    dogloss = 0;
+    char sv[10] = {};
+    field set[] = {make(FE_STR, 8, 0, 0, sv), end_mark()};
+    char buf[9] = "abc";
+    push(words({"f1", "enter"}));
+    EXPECT_EQ(edit_line(set, 0, buf), KEY_ENTER);
+    EXPECT_STREQ(buf, "\x80"
+                      "abc");
+}
+
 TEST_F(FieldEditTest, DestinationsRefuseEndOrMoveWithinTheField) {
     const struct {
         const char* name;
@@ -704,6 +715,72 @@ TEST(FieldClick, AClickOnAnotherFieldContinuesThereAtTheClickedCharacter) {
         EXPECT_STREQ(s0, "abc");
         EXPECT_STREQ(s1, "dexfgh");
         EXPECT_EQ(Field_Click_Mouse, 0); // the last key was typed
+    }
+}
+
+TEST(FieldClick, AClickOnATouchPointEndsTheFieldWithItsCodeWhileTheyAreChecked) {
+    const struct {
+        const char* name;
+        int check_tps;
+        bool removed;
+        int end_key;
+    } cases[] = {
+        {"checked", 1, false, 1001},
+        {"not checked", 0, false, KEY_ENTER},
+        {"a removed touch point", 1, true, KEY_ENTER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot_scripted("click 420 310\nkey enter\n");
+        graphics_with_mouse();
+        TestFont font;
+        APPEND_TP(1001, 400, 300, 450, 330);
+        if (c.removed) remove_tp(1001);
+        WANT_CHECK_VALID_TPS = c.check_tps;
+        char sv[10] = {};
+        field set[] = {make(FE_STR, 8, 100, 100, sv), end_mark()};
+        char buf[9] = "abc";
+        EXPECT_EQ(edit_line(set, 0, buf), c.end_key);
+        EXPECT_STREQ(buf, "abc");
+        EXPECT_EQ(Field_Click_Mouse, 0);
+    }
+}
+
+int32_t g_extra_from = 0;
+int g_extra_calls = 0;
+// Gives 'q' once three ticks have passed (the scripted pointer has settled).
+int extra_check() {
+    ++g_extra_calls;
+    return pc::clock() - g_extra_from >= 3 ? 'q' : 0;
+}
+
+TEST(FieldGraphics, AnExtraMouseCheckGivesTheKeyOrTheTouchPointUnderAPressedButton) {
+    const struct {
+        const char* name;
+        const char* script;
+        int end_key;
+    } cases[] = {
+        {"its key", "wait 600000\nkey f12\n", 'q'},
+        {"a pressed button over a touch point", "move 420 310\npress left\nwait 600000\nkey f12\n",
+         1001},
+        {"a pressed button elsewhere", "move 10 10\npress left\nwait 600000\nkey f12\n", 'q'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot_scripted(c.script);
+        graphics_with_mouse();
+        TestFont font;
+        APPEND_TP(1001, 400, 300, 450, 330);
+        valid_add('q');
+        g_extra_calls = 0;
+        g_extra_from = pc::clock();
+        set_fldedit_extra_mouse_check(extra_check);
+        char sv[10] = {};
+        field set[] = {make(FE_STR, 8, 100, 100, sv), end_mark()};
+        char buf[9] = "abc";
+        EXPECT_EQ(edit_line(set, 0, buf), c.end_key);
+        EXPECT_GT(g_extra_calls, 0);
+        set_fldedit_extra_mouse_check(nullptr);
     }
 }
 
