@@ -205,42 +205,69 @@ void toggle_txt_slowtyper(int which) {
     Git.slow_typer = which == 1 ? 1 : 0;
 }
 
-int exec_command_graphicsmode(int command, int arg) {
-    fnt_ctrl_stru& g = glob_fnt_ctrl;
-    font_stru* f = g.font;
+namespace {
+
+// Pen and margins that a command moves: the graphics text state's or the text
+// screen's.
+struct Pen {
+    int& lmarg;
+    int& rmarg;
+    int& cpx;
+    int& cpy;
+};
+
+// The commands that act the same in both modes; false for any other.
+bool exec_common(int command, int arg, const Pen& p) {
     switch (command) {
     case TOK_LM:
-        g.lmarg = arg;
+        p.lmarg = arg;
         break;
     case TOK_RM:
-        g.rmarg = arg;
+        p.rmarg = arg;
         break;
     case TOK_XPOS:
-        g.cpx = arg;
+        p.cpx = arg;
         break;
     case TOK_YPOS:
-        g.cpy = arg;
+        p.cpy = arg;
+        break;
+    case TOK_DX:
+        p.cpx += arg;
+        break;
+    case TOK_DY:
+        p.cpy += arg;
         break;
     case TOK_DEL:
         jdelay(arg);
         break;
+    case TOK_ALIGN:
+        alignment = arg;
+        break;
+    case TOK_WKEY:
+        wait_key(arg, 32);
+        break;
+    case TOK_BOX_BEVEL_THICK:
+        set_box_bevel_thickness(arg);
+        break;
+    case TOK_BOX_SHADOW_THICK:
+        set_box_shadow_thickness(arg);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Font and colour commands of graphics mode; false for any other.
+bool exec_font_command(int command, int arg) {
+    fnt_ctrl_stru& g = glob_fnt_ctrl;
+    font_stru* f = g.font;
+    switch (command) {
     case TOK_COLOR:
         g.color = arg;
         break;
     case TOK_SL:
         toggle_fnt_slowtyper(arg);
-        break;
-    case TOK_DX:
-        g.cpx += arg;
-        break;
-    case TOK_DY:
-        g.cpy += arg;
-        break;
-    case TOK_DLM:
-        g.lmarg += arg;
-        break;
-    case TOK_DRM:
-        g.rmarg += arg;
         break;
     case TOK_FONT:
         font_init(arg);
@@ -258,18 +285,9 @@ int exec_command_graphicsmode(int command, int arg) {
     case TOK_SH_COL:
         g.shadow_color = arg;
         break;
-    case TOK_ALIGN:
-        alignment = arg;
-        break;
     case TOK_RESET:
         fnt_reset();
         g.slow_del_time = 20;
-        break;
-    case TOK_YFPOS:
-        g.cpy = arg + S2_LINE;
-        break;
-    case TOK_WKEY:
-        wait_key(arg, 32);
         break;
     case TOK_VGAP:
         if (f) f->v_gap = static_cast<int8_t>(arg);
@@ -280,6 +298,15 @@ int exec_command_graphicsmode(int command, int arg) {
     case TOK_SPACE:
         if (f) f->space_size = static_cast<uint8_t>(arg);
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Copy-box commands of graphics mode; false for any other.
+bool exec_box_command(int command, int arg) {
+    switch (command) {
     case TOK_BOXX:
     case TOK_BOXY:
     case TOK_BOXW:
@@ -304,11 +331,27 @@ int exec_command_graphicsmode(int command, int arg) {
     case TOK_KILLBOX:
         call_hook(copy_box_kill, arg);
         break;
-    case TOK_BOX_BEVEL_THICK:
-        set_box_bevel_thickness(arg);
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int exec_command_graphicsmode(int command, int arg) {
+    fnt_ctrl_stru& g = glob_fnt_ctrl;
+    if (exec_common(command, arg, {g.lmarg, g.rmarg, g.cpx, g.cpy})) return 0;
+    if (exec_font_command(command, arg) || exec_box_command(command, arg)) return 0;
+    switch (command) {
+    case TOK_DLM:
+        g.lmarg += arg;
         break;
-    case TOK_BOX_SHADOW_THICK:
-        set_box_shadow_thickness(arg);
+    case TOK_DRM:
+        g.rmarg += arg;
+        break;
+    case TOK_YFPOS:
+        g.cpy = arg + S2_LINE;
         break;
     default:
         exec_error(command);
@@ -317,54 +360,22 @@ int exec_command_graphicsmode(int command, int arg) {
 }
 
 int exec_command_textmode(int command, int arg) {
+    if (exec_common(command, arg, {Git.lmarg, Git.rmarg, Git.cpx, Git.cpy})) return 0;
     switch (command) {
-    case TOK_LM:
-        Git.lmarg = arg;
-        break;
-    case TOK_RM:
-        Git.rmarg = arg;
-        break;
-    case TOK_XPOS:
-        Git.cpx = arg;
-        break;
-    case TOK_YPOS:
-        Git.cpy = arg;
-        break;
-    case TOK_DEL:
-        jdelay(arg);
-        break;
     case TOK_COLOR:
         Git.attr = static_cast<unsigned char>(arg & 0xFF);
         break;
     case TOK_SL:
         toggle_txt_slowtyper(arg);
         break;
-    case TOK_DX:
-        Git.cpx += arg;
-        break;
-    case TOK_DY:
-        Git.cpy += arg;
-        break;
-    case TOK_ALIGN:
-        alignment = arg;
-        break;
     case TOK_RESET:
         txt_reset();
-        break;
-    case TOK_WKEY:
-        wait_key(arg, 32);
         break;
     case TOK_MAX_ANSWERS:
         MAX_ANSWERS = arg;
         break;
     case TOK_CORR_ANSWER:
         CORRECT_ANSWER = arg;
-        break;
-    case TOK_BOX_BEVEL_THICK:
-        set_box_bevel_thickness(arg);
-        break;
-    case TOK_BOX_SHADOW_THICK:
-        set_box_shadow_thickness(arg);
         break;
     default:
         exec_error(command);

@@ -220,6 +220,11 @@ TEST_F(ResCmd, CommandsOfTheOtherModeEndWith255AfterAKey) {
         {0, ".DLM 1", TOK_DLM},
         {0, ".BOXX 1", TOK_BOXX},
         {0, ".YFPOS 1", TOK_YFPOS},
+        {0, ".OUTLINE 1", TOK_OUTLINE},
+        {0, ".HGAP 1", TOK_HGAP},
+        {0, ".BOXCLR4 1", TOK_BOXCLR4},
+        {0, ".CBOX 1", TOK_CBOX},
+        {0, ".KILLBOX 1", TOK_KILLBOX},
         {3, ".MAX_ANSWERS 2", TOK_MAX_ANSWERS},
         {3, ".CORR_ANSWER 1", TOK_CORR_ANSWER},
     };
