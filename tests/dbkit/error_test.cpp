@@ -58,6 +58,9 @@ void use_table(DbContext& cb) {
             (void)f4memo_str(d4field(t, "NOTES"));
         }
         d4seek(t, "C");
+        d4seek(t, "\xFF"); // back from the end of file to the first key
+        for (int rc = d4skip(t, -1); rc == 0; rc = d4skip(t, -1)) {
+        }
     }
 }
 
@@ -140,6 +143,8 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
          e4index, "SMALL.CDX"},
         {"leaf right sibling pointing to itself",
          [](Files& f) { set32(f.cdx, makeline_root + 8, makeline_root); }, e4index, "SMALL.CDX"},
+        {"leaf left sibling pointing to itself",
+         [](Files& f) { set32(f.cdx, makeline_root + 4, makeline_root); }, e4index, "SMALL.CDX"},
         {"leaf record number past the table",
          [](Files& f) { set32(f.cdx, makeline_root + 14, 0xFFFFFFFF); }, e4index, "SMALL.CDX"},
     };

@@ -143,6 +143,14 @@ TEST_P(EngineOrders, BackwardSkipsReverseEveryTag) {
         EXPECT_EQ(d4recno(t), expected[static_cast<size_t>(mid - (mid / 2 + 1))]);
         EXPECT_EQ(d4skip(t, -static_cast<long>(expected.size())), r4bof);
         EXPECT_EQ(d4recno(t), expected.front());
+        // Going back and forth over leaf boundaries many times is no cycle.
+        const long k = std::max<long>(1, static_cast<long>(expected.size() / 4));
+        d4top(t);
+        for (int round = 0; round < 200; ++round) {
+            ASSERT_EQ(d4skip(t, k), 0);
+            ASSERT_EQ(d4skip(t, -k), 0);
+        }
+        EXPECT_EQ(d4recno(t), expected.front());
     }
     // Record order: back from the end of file and before record 1.
     d4tag_select(t, nullptr);

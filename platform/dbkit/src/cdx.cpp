@@ -139,6 +139,7 @@ CdxResult settle(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
             return CdxResult::ok;
         }
         if (++c.steps > node_limit(f)) return CdxResult::damaged;
+        c.back_steps = 0;
         c.leaf = n->right;
         c.index = 0;
     }
@@ -172,7 +173,8 @@ CdxResult settle_back(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof
             bof = true;
             return CdxResult::ok;
         }
-        if (++c.steps > node_limit(f)) return CdxResult::damaged;
+        if (++c.back_steps > node_limit(f)) return CdxResult::damaged;
+        c.steps = 0;
         c.leaf = n->left;
     }
 }
@@ -278,7 +280,8 @@ CdxResult cdx_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof) {
         return CdxResult::ok;
     }
     CdxCursor back = c;
-    if (++back.steps > node_limit(f)) return CdxResult::damaged;
+    if (++back.back_steps > node_limit(f)) return CdxResult::damaged;
+    back.steps = 0;
     back.leaf = n->left;
     CdxResult r = settle_back(f, tag, back, bof);
     if (r == CdxResult::ok && !bof) c = back;

@@ -135,7 +135,8 @@ std::shared_ptr<const CdxNode> cdx_node(CdxFile& f, const CdxTagInfo& tag, uint3
 struct CdxCursor {
     uint32_t leaf = cdx_no_node;
     uint32_t index = 0;
-    uint32_t steps = 0; // leaves walked since top or seek (cycle guard)
+    uint32_t steps = 0;      // leaves walked forward since top, seek or a step back (cycle guard)
+    uint32_t back_steps = 0; // leaves walked back since the last step forward
     bool eof = true;
 };
 
