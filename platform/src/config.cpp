@@ -78,6 +78,12 @@ Config config_from_env() {
         else
             warn("VPC_SETTLE_US", v);
     }
+    if (const char* v = env("VPC_END_US")) {
+        if (number(v, n) && n <= 600000000ul)
+            c.script_end_us = static_cast<uint32_t>(n);
+        else
+            warn("VPC_END_US", v);
+    }
     if (const char* v = env("VPC_ADAPTER")) {
         if (auto a = adapter_of(v))
             c.adapter = *a;

@@ -124,7 +124,9 @@ void HeadlessHost::deliver(Machine& m, bool blocking) {
     }
     delivering = false;
     if (next < events.size()) return;
-    // The script is used up and the program waits for input again.
+    // The script is used up and the program waits for input again: at once
+    // in a blocking read, after script_end_us of polling otherwise.
+    if (!blocking && clock_now_us(m) - series_start < m.config.script_end_us) return;
     script_done = true;
     pc::exit(kScriptEndExit);
 }

@@ -186,7 +186,20 @@ TEST(Script, EndOfScriptEndsTheRunWithAFinalScreenshot) {
 
 TEST(Script, PollingAfterTheScriptEndsTheRunToo) {
     scripted("", 1000);
-    EXPECT_EQ(exit_code_of([] { (void)poll_for_key(1000000); }), pc::kScriptEndExit);
+    EXPECT_EQ(exit_code_of([] { (void)poll_for_key(3000000); }), pc::kScriptEndExit);
+}
+
+TEST(Script, ShortDelaysAfterTheScriptRunOutBeforeTheRunEnds) {
+    // A key-skippable delay polls the keyboard; with the script used up it
+    // must still run out so the program can draw its next screen.
+    pc::Machine& m = scripted("", 1000);
+    const uint64_t t = pc::micros();
+    EXPECT_FALSE(poll_for_key(500000));
+    EXPECT_GE(pc::micros() - t, 500000u);
+    EXPECT_TRUE(m.rec.exits.empty());
+    // A wait that goes on past the end window ends the run, within it.
+    EXPECT_EQ(exit_code_of([] { (void)poll_for_key(10000000); }), pc::kScriptEndExit);
+    EXPECT_LT(pc::micros() - t, 500000u + m.config.script_end_us + 100000u);
 }
 
 TEST(Script, MouseEventsReachTheDriver) {

@@ -36,10 +36,14 @@ struct Config {
     bool echo_console = true;          // copy console text to host stdout/stderr
     uint8_t printer_status = 0x90;     // selected, not busy
     uint32_t script_settle_us = 50000; // how long the program must wait before a scripted event
-    std::string fault;                 // injected fault: "printer" or "disk:<name>" ("" none)
-    std::string record;                // record file written when the run ends ("" none)
-    std::string dos_path;              // DOS PATH: ':'-separated host folders
-    bool shot_at_exit = false;         // headless: final.png also on an ordinary exit
+    // With the script used up, how long the program must poll for input before
+    // the run ends (a blocking read ends it at once). Longer than the short
+    // key-skippable delays of transitions, so the last screen gets drawn.
+    uint32_t script_end_us = 2000000;
+    std::string fault;         // injected fault: "printer" or "disk:<name>" ("" none)
+    std::string record;        // record file written when the run ends ("" none)
+    std::string dos_path;      // DOS PATH: ':'-separated host folders
+    bool shot_at_exit = false; // headless: final.png also on an ordinary exit
 };
 
 // Settings from the environment (VPC_HOST, VPC_SCRIPT, VPC_SHOTS, VPC_PRINTER,
