@@ -6,4 +6,6 @@ enum class LibVariant { pricing, picture };
 
 void lib_set_variant(LibVariant v);
 LibVariant lib_variant();
-inline bool lib_is_picture() { return lib_variant() == LibVariant::picture; }
+inline bool lib_is_picture() {
+    return lib_variant() == LibVariant::picture;
+}
