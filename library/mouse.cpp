@@ -32,6 +32,17 @@ int buttons_now() {
     return pd_read(&x, &y);
 }
 
+// Press (5) or release (6) information of one button: the state word, the
+// unscaled position of the last event and the count since the last call.
+int button_info(int fn, int button, int* pressed, int* xpos, int* ypos) {
+    int m1 = fn, m2 = button, m3 = 0, m4 = 0;
+    mouse(&m1, &m2, &m3, &m4);
+    if (pressed) *pressed = m1;
+    if (xpos) *xpos = m3;
+    if (ypos) *ypos = m4;
+    return m2;
+}
+
 } // namespace
 
 void mouse(int* m1, int* m2, int* m3, int* m4) {
@@ -148,21 +159,11 @@ void pd_pause() {
 }
 
 int pd_press_info(int button, int* pressed, int* xpos, int* ypos) {
-    int m1 = 5, m2 = button, m3 = 0, m4 = 0;
-    mouse(&m1, &m2, &m3, &m4);
-    if (pressed) *pressed = m1;
-    if (xpos) *xpos = m3;
-    if (ypos) *ypos = m4;
-    return m2;
+    return button_info(5, button, pressed, xpos, ypos);
 }
 
 int pd_release_info(int button, int* pressed, int* xpos, int* ypos) {
-    int m1 = 6, m2 = button, m3 = 0, m4 = 0;
-    mouse(&m1, &m2, &m3, &m4);
-    if (pressed) *pressed = m1;
-    if (xpos) *xpos = m3;
-    if (ypos) *ypos = m4;
-    return m2;
+    return button_info(6, button, pressed, xpos, ypos);
 }
 
 int mouse_check() {

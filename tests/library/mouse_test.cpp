@@ -133,4 +133,25 @@ TEST_F(MouseTest, PositionIsSentScaled) {
     EXPECT_EQ(drv().y, 40);
 }
 
+// Press and release information: unscaled positions, counts since the last call.
+TEST_F(MouseTest, PressAndReleaseInfo) {
+    ASSERT_EQ(pd_init(), 1);
+    vmode_tell(0);
+    drv().x = 120;
+    drv().y = 64;
+    pc::mouse_button(pc::machine(), 1, true);
+    drv().x = 200;
+    pc::mouse_button(pc::machine(), 1, false);
+    pc::mouse_button(pc::machine(), 1, true);
+    int state = -1, x = -1, y = -1;
+    EXPECT_EQ(pd_press_info(1, &state, &x, &y), 2);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 64);
+    EXPECT_EQ(pd_press_info(1, &state, &x, &y), 0);
+    EXPECT_EQ(pd_release_info(1, &state, &x, &y), 1);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(pd_release_info(0, nullptr, nullptr, nullptr), 0);
+}
+
 } // namespace
