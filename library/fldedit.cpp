@@ -200,7 +200,7 @@ void buf_to_var(field* fld, const char* buf) {
         *static_cast<double*>(fld->address) = parse_double(s);
         break;
     case FE_DOLLAR:
-        while (*s == '$' || *s == ' ' || *s == '\t') ++s;
+        while (*s != '\0' && std::strchr("$ \t\n\v\f\r", *s) != nullptr) ++s;
         *static_cast<float*>(fld->address) = static_cast<float>(parse_double(s));
         break;
     case FE_PERCENT:

@@ -123,6 +123,7 @@ TEST_F(FieldValueTest, TextsParseBackWithCommasRemovedAndIntegersSaturate) {
         {FE_PERCENT, 0, "7.5", 0.075},
         {FE_DOLLAR, 0, "$ 1,234.50", 1234.5},
         {FE_DOLLAR, 0, "  $$12", 12},
+        {FE_DOLLAR, 0, "\r$\v$\f8", 8}, // every white-space character is skipped
         {FE_FLOAT, 0, "1,234.57", 1234.57},
         {FE_FLOAT, FLD_REVERSE_COMMAS, "1,234.57", 1}, // commas kept: stops at one
         {FE_DOUBLE, 0, "-2,000.125", -2000.125},
