@@ -163,24 +163,20 @@ void var_to_buf(field* fld, char* buf) {
     buf[n] = '\0';
 }
 
-void buf_to_var(field* fld, const char* buf) {
-    if (!known_type(fld->type)) bad_type(fld->type, "buf_to_var");
+namespace {
+
+void store_string(field* fld, const char* buf) {
     const int size = fld->len + 1;
-    if (fld->type == FE_CENTER_STR || fld->type == FE_STR) {
-        std::vector<char> t(std::strlen(buf) + static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
-        std::memcpy(t.data(), buf, std::strlen(buf));
-        if (fld->type == FE_CENTER_STR)
-            strcpy_cnt(static_cast<char*>(fld->address), t.data(), size);
-        else
-            strcpy_safe(static_cast<char*>(fld->address), t.data(), size);
-        return;
-    }
-    std::vector<char> num(std::strlen(buf) + 1, '\0');
-    if ((fld->options & FLD_REVERSE_COMMAS) != 0)
-        std::memcpy(num.data(), buf, std::strlen(buf));
+    // Room for the centring, which works in place on the copy.
+    std::vector<char> t(std::strlen(buf) + static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+    std::memcpy(t.data(), buf, std::strlen(buf));
+    if (fld->type == FE_CENTER_STR)
+        strcpy_cnt(static_cast<char*>(fld->address), t.data(), size);
     else
-        strip_commas(num.data(), buf);
-    const char* s = num.data();
+        strcpy_safe(static_cast<char*>(fld->address), t.data(), size);
+}
+
+void store_number(field* fld, const char* s) {
     switch (fld->type) {
     case FE_LONG:
         *static_cast<int32_t*>(fld->address) =
@@ -209,6 +205,22 @@ void buf_to_var(field* fld, const char* buf) {
     default:
         break;
     }
+}
+
+} // namespace
+
+void buf_to_var(field* fld, const char* buf) {
+    if (!known_type(fld->type)) bad_type(fld->type, "buf_to_var");
+    if (is_string(fld->type)) {
+        store_string(fld, buf);
+        return;
+    }
+    std::vector<char> num(std::strlen(buf) + 1, '\0');
+    if ((fld->options & FLD_REVERSE_COMMAS) != 0)
+        std::memcpy(num.data(), buf, std::strlen(buf));
+    else
+        strip_commas(num.data(), buf);
+    store_number(fld, num.data());
 }
 
 int mouse_in_fieldset(field* set, int fieldnum, char* buf) {
