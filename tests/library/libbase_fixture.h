@@ -24,6 +24,7 @@
 inline void reset_library_base() {
     lib_set_variant(LibVariant::pricing);
     get_key_extend = nullptr;
+    delay_cal_reset();
     global_single_step = 0;
     global_esc_flag = 0;
     DELAY_SCALE_FACTOR = 1;
