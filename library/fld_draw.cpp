@@ -123,7 +123,6 @@ void disp_high_field(field* fld) {
 
 void redraw_block(field* set) {
     if (set == nullptr || set[0].len == -1) return;
-    // Text mode has no fonts to select.
-    if (vmode_ask() != 0) fldedit_set_fnt(set[0].font_num);
+    fldedit_set_fnt(set[0].font_num);
     for (int i = 0; set[i].len != -1; ++i) disp_normal_field(&set[i]);
 }

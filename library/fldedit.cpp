@@ -245,7 +245,7 @@ int mouse_in_fieldset(field* set, int fieldnum, char* buf) {
         field& cur = set[fieldnum];
         if (cur.exit_func != nullptr) {
             const int ok = cur.exit_func(buf, fieldnum, k, 0);
-            if (!text) fldedit_set_fnt(set[0].font_num);
+            fldedit_set_fnt(set[0].font_num);
             if (ok == 0) return 0;
         }
     }

@@ -597,6 +597,28 @@ TEST_F(FieldEditTest, FieldsDrawAsCellsInTheirColours) {
     EXPECT_EQ(screen_attr(8, 20), 0x07);
 }
 
+TEST_F(FieldEditTest, RedrawAndAskingTheExitFunctionSelectTheFirstFieldsFontInTextModeToo) {
+    TestFont font;
+    font.font.h_gap = 3;
+    for (int asked = 0; asked < 2; ++asked) {
+        SCOPED_TRACE(asked ? "mouse selection" : "redraw");
+        glob_fnt_ctrl.slow_typer = 1;
+        font.font.h_gap = 3;
+        Grid g;
+        if (asked) {
+            g.set[0].exit_func = spy_exit;
+            Mouse.x = 33;
+            Mouse.y = 2;
+            char buf[6] = "12";
+            EXPECT_EQ(mouse_in_fieldset(g.set, 0, buf), 1);
+        } else {
+            redraw_block(g.set);
+        }
+        EXPECT_EQ(glob_fnt_ctrl.slow_typer, 0);
+        EXPECT_EQ(font.font.h_gap, 1);
+    }
+}
+
 TEST_F(FieldEditTest, DrawingInThe256ColourModeEndsTheProgram) {
     vmode_tell(4);
     EXPECT_EQ(exit_code_of([] { fld_draw(0, 0, "x", 0, 0, 0, 1, 0); }), 255);
