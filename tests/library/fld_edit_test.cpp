@@ -606,6 +606,8 @@ TEST_F(FieldEditTest, RedrawAndAskingTheExitFunctionSelectTheFirstFieldsFontInTe
         font.font.h_gap = 3;
         Grid g;
         if (asked) {
+            g_calls.clear();
+            g_exit_results.clear(); // the exit function allows the move
             g.set[0].exit_func = spy_exit;
             Mouse.x = 33;
             Mouse.y = 2;
