@@ -175,9 +175,13 @@ void install_ega_handlers() {
     pc::set_int24(crit_thunk);
 }
 
-// Graphics-mode screen save and restore under the box.
+// Graphics-mode screen save and restore under the box. The save area runs
+// from row 98 down to the last pixel row of the box's last text line (16
+// pixel rows a line), so everything the teletype writes is put back.
 void crit_gfx_alloc() {
-    err_buf = new_ecp_clip(3, 184, 98, 224, 140);
+    constexpr int kTop = 98;
+    constexpr int kBottom = (kBoxRow + 9) * 16; // first row below the box
+    err_buf = new_ecp_clip(3, kBoxGfxCol * 8, kTop, kWidth * 8, kBottom - kTop);
 }
 
 void crit_gfx_save_fill() {
