@@ -1,6 +1,8 @@
 // Colour changes, raised boxes, copy-box styles and the save stack.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "egabox.h"
 #include "egacolor.h"
 #include "gfx_golden.h"
@@ -89,6 +91,86 @@ TEST(GfxBoxes, CopyBoxStylesEachDrawTheirGoldenPicture) {
     EXPECT_EQ(planes_hash(0, 200), nine) << "an unknown style draws style 0";
     vmode(4);
     EXPECT_EQ(draw_ega_copy_box(3), -1);
+    reset_boxes();
+}
+
+// What each style draws, pixel by pixel, for the copy box (40, 30, 120, 80)
+// with face 9, frame 15, shadow 8 and fourth colour 12 on a colour-7 screen:
+// R spans x 40..159, y 30..109; the shadow bands sit 3 pixels off.
+TEST(GfxBoxes, CopyBoxStylesDrawTheirEdgesInTheirColours) {
+    struct Px {
+        unsigned x, y;
+        int colour;
+    };
+    const struct {
+        int style;
+        LibVariant variant;
+        std::vector<Px> px;
+    } cases[] = {
+        {0, LibVariant::pricing, {{40, 30, 9}, {159, 109, 9}, {39, 30, 7}, {160, 109, 7}}},
+        {1,
+         LibVariant::pricing,
+         {{40, 30, 9},
+          {41, 31, 15},
+          {41, 70, 15},
+          {42, 32, 9},
+          {162, 112, 8},
+          {160, 33, 8},
+          {42, 112, 7},
+          {160, 32, 7}}},
+        {2, LibVariant::pricing, {{40, 30, 9}, {41, 31, 15}, {42, 32, 9}, {162, 112, 7}}},
+        {3,
+         LibVariant::pricing,
+         {{40, 30, 15},
+          {42, 70, 15},
+          {43, 70, 9},
+          {159, 109, 8},
+          {157, 70, 8},
+          {156, 70, 9},
+          {39, 29, 7},
+          {160, 110, 7}}},
+        {4,
+         LibVariant::pricing,
+         {{42, 70, 15},
+          {157, 70, 8},
+          {39, 29, 0},
+          {160, 110, 0},
+          {161, 35, 0},
+          {162, 35, 7},
+          {44, 112, 0},
+          {45, 112, 7},
+          {163, 112, 7}}},
+        {5, LibVariant::pricing, {{40, 30, 15}, {41, 70, 9}, {159, 109, 8}, {158, 70, 9}}},
+        {6,
+         LibVariant::pricing,
+         {{41, 70, 9}, {39, 29, 7}, {160, 34, 0}, {160, 35, 7}, {43, 110, 7}, {44, 110, 0}}},
+        {7,
+         LibVariant::pricing,
+         {{42, 70, 15},
+          {39, 29, 0},
+          {161, 35, 0},
+          {45, 35, 12},
+          {46, 36, 12},
+          {47, 37, 9},
+          {45, 70, 12},
+          {100, 35, 12}}},
+        {4,
+         LibVariant::picture,
+         {{42, 70, 15}, {157, 70, 8}, {39, 29, 7}, {160, 34, 0}, {160, 35, 7}}},
+        {7, LibVariant::picture, {{40, 30, 9}, {42, 70, 9}, {45, 35, 9}, {160, 34, 7}}}};
+    for (const auto& c : cases) {
+        boot_mode3();
+        reset_boxes();
+        lib_set_variant(c.variant);
+        set_box(0, 0, 80, 200, 7);
+        ega_copybox = {40, 30, 120, 80, 9, 15, 8};
+        boxclr4 = 12;
+        draw_ega_copy_box(c.style);
+        for (const Px& p : c.px)
+            EXPECT_EQ(pixel(p.x, p.y), p.colour)
+                << "style " << c.style << " at (" << p.x << ", " << p.y << ")";
+        lib_set_variant(LibVariant::pricing);
+    }
     reset_boxes();
 }
 
