@@ -2,10 +2,13 @@
 // its refusals of streams it cannot hold.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +78,121 @@ TEST(ClipLzw, DecodesCompressStreamsOfEveryWidth) {
         }
     }
     EXPECT_GE(decoded, 12) << "the 10- to 12-bit block-mode streams must all be there";
+}
+
+namespace {
+
+// A compress-format encoder of the test's own: codes 9 bits wide growing to
+// `maxbits`, written LSB first in byte groups, the group padded out when the
+// width changes; in block mode a full table is cleared with code 256. It makes
+// the 9-bit and non-block streams that this ncompress cannot write readably.
+class LzwEncoder {
+  public:
+    LzwEncoder(int maxbits, bool block)
+        : maxbits_(maxbits), block_(block), maxmaxcode_(1 << maxbits),
+          free_ent_(block ? 257 : 256) {
+        out_ = {0x1F, 0x9D, static_cast<uint8_t>(maxbits | (block ? 0x80 : 0))};
+        maxcode_ = limit();
+    }
+
+    std::vector<uint8_t> encode(const std::vector<uint8_t>& in) {
+        if (in.empty()) return out_;
+        std::map<uint32_t, int> table;
+        int ent = in[0];
+        for (size_t i = 1; i < in.size(); ++i) {
+            const uint32_t key = static_cast<uint32_t>(ent) << 8 | in[i];
+            if (auto it = table.find(key); it != table.end()) {
+                ent = it->second;
+                continue;
+            }
+            put(ent);
+            ent = in[i];
+            if (free_ent_ < maxmaxcode_) {
+                table[key] = free_ent_++;
+            } else if (block_) {
+                table.clear();
+                free_ent_ = 257;
+                clear_ = true;
+                put(256);
+            }
+        }
+        put(ent);
+        flush(static_cast<size_t>((offset_ + 7) / 8));
+        return out_;
+    }
+
+  private:
+    int limit() const { return n_bits_ == maxbits_ ? maxmaxcode_ : (1 << n_bits_) - 1; }
+
+    void flush(size_t bytes) {
+        out_.insert(out_.end(), group_.begin(), group_.begin() + static_cast<long>(bytes));
+        group_.fill(0);
+        offset_ = 0;
+    }
+
+    void put(int code) {
+        for (int b = 0; b < n_bits_; ++b, ++offset_)
+            if (code & (1 << b)) group_[static_cast<size_t>(offset_ >> 3)] |= 1 << (offset_ & 7);
+        if (offset_ == n_bits_ * 8) flush(static_cast<size_t>(n_bits_));
+        if (free_ent_ > maxcode_ || clear_) {
+            if (offset_ > 0) flush(static_cast<size_t>(n_bits_));
+            n_bits_ = clear_ ? 9 : n_bits_ + 1;
+            clear_ = false;
+            maxcode_ = limit();
+        }
+    }
+
+    int maxbits_;
+    bool block_;
+    int maxmaxcode_, free_ent_, maxcode_ = 0;
+    int n_bits_ = 9, offset_ = 0;
+    bool clear_ = false;
+    std::array<uint8_t, 16> group_{};
+    std::vector<uint8_t> out_;
+};
+
+// What compress itself makes of a stream: its output, or nothing when it
+// refuses the stream.
+std::optional<std::vector<uint8_t>> uncompress_with_tool(const std::vector<uint8_t>& z) {
+    gfx_test::TempDir dir;
+    dir.write("plane.Z", z);
+    if (std::system("compress -d -c plane.Z > plane.raw 2>/dev/null") != 0) return std::nullopt;
+    std::ifstream f(dir.file("plane.raw"), std::ios::binary);
+    return std::vector<uint8_t>{std::istreambuf_iterator<char>(f),
+                                std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(ClipLzw, DecodesNineBitAndNonBlockStreamsOfItsOwnEncoder) {
+    gfx_test::boot_plain();
+    // compress -d reads the streams of 10 bits and more back (so it checks the
+    // encoder); at 9 bits its reader widens the codes once the table is full.
+    const struct {
+        int bits;
+        bool block;
+    } cases[] = {{9, true},   {9, false}, {10, false}, {11, false},
+                 {12, false}, {10, true}, {11, true},  {12, true}};
+    // The noisy inputs fill the table several times: clears in block mode,
+    // a full table that stays full without it.
+    const std::vector<std::vector<uint8_t>> inputs = {
+        picture_like(38400), noisy(38400, 7), noisy(60000, 3), picture_like(300), {0x41}};
+    for (const auto& c : cases) {
+        for (const auto& in : inputs) {
+            const auto z = LzwEncoder(c.bits, c.block).encode(in);
+            const std::string what = std::to_string(c.bits) + (c.block ? " bits, block" : " bits") +
+                                     ", input of " + std::to_string(in.size());
+            if (c.bits >= 10 && have_compress()) {
+                const auto back = uncompress_with_tool(z);
+                ASSERT_TRUE(back.has_value()) << what << ": compress refuses it";
+                EXPECT_EQ(*back, in) << what << " (compress)";
+            }
+            std::vector<uint8_t> out(in.size() + 2, 0xEE);
+            ASSERT_EQ(lzw_decompress(z, out), static_cast<int>(in.size())) << what;
+            EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin())) << what;
+            EXPECT_EQ(out[in.size()], 0xEE) << what << ": nothing written past the data";
+        }
+    }
 }
 
 TEST(ClipLzw, OutputStopsAtTheEndOfThePlaneBuffer) {
