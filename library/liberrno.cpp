@@ -46,7 +46,8 @@ const char* liberr_text(int which) {
 
 std::string liberr_report(const char* msg, int which) {
     if (msg == nullptr) return liberr_text(which);
-    constexpr size_t room = kLineWidth - kPrefix.size() - kClose.size();
+    // The line is 80 characters with its terminator: the context gets what is left.
+    constexpr size_t room = kLineWidth - 1 - kPrefix.size() - kClose.size();
     std::string line(kPrefix);
     line.append(msg, std::min(std::strlen(msg), room));
     line.append(kClose);

@@ -50,10 +50,13 @@ TEST_F(ErrTest, ReportTexts) {
 }
 
 TEST_F(ErrTest, LongContextIsCutAtTheLineWidth) {
-    const std::string ctx(200, 'c');
-    const std::string r = liberr_report(ctx.c_str(), 4);
-    EXPECT_EQ(r, "ZAQ Error (" + std::string(66, 'c') + "): Cannot read file");
-    EXPECT_EQ(r.find("): "), 77u);
+    const std::pair<size_t, size_t> cases[] = {{200, 65}, {66, 65}, {65, 65}, {64, 64}};
+    for (auto [given, kept] : cases) {
+        const std::string ctx(given, 'c');
+        const std::string r = liberr_report(ctx.c_str(), 4);
+        EXPECT_EQ(r, "ZAQ Error (" + std::string(kept, 'c') + "): Cannot read file") << given;
+    }
+    EXPECT_EQ(liberr_report(std::string(200, 'c').c_str(), 4).find("): "), 76u);
 }
 
 TEST_F(ErrTest, AllSeventeenTexts) {
