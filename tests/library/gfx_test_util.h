@@ -15,6 +15,7 @@
 #include "ecp_func.h"
 #include "ega_func.h"
 #include "glibfile.h"
+#include "libbase_fixture.h"
 #include "liberrno.h"
 #include "new_ecp.h"
 #include "pc/machine.h"
@@ -31,8 +32,13 @@ inline pc::Machine& boot_plain(const std::string& script = "") {
     c.echo_console = false;
     // Transitions poll the keyboard for seconds: not a wait for scripted input.
     c.script_settle_us = UINT32_MAX;
+    c.shot_dir = ::testing::TempDir(); // screenshots at a script's end stay out of the tree
     pc::Machine& m = pc::boot(c);
-    vmode_tell(0);
+    reset_library_base();
+    // The delay is calibrated once, by a run's first wait: done here, so that
+    // the steps a test times never include it, whichever test ran before.
+    delay_cal();
+    (void)pc::inp(0x3DA); // the retrace count goes on from here, not from power-on
     glibfile = -1;
     numpics = 0;
     start_pos = 0;
