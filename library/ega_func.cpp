@@ -165,8 +165,11 @@ void color_fill_ecp(ecp_head_type* clip, int color) {
             std::fill_n(clip->data[p], n, (color & (1 << p)) ? 0xFF : 0x00);
 }
 
-void ega_move(unsigned newx, unsigned newy, unsigned oldx, unsigned oldy, unsigned xsize,
-              unsigned ysize) {
+namespace {
+// Latch copy of `ysize` rows of xsize / 8 bytes; the source rows lie
+// `src_stride` bytes apart, the destination rows 80.
+void latch_copy(unsigned newx, unsigned newy, unsigned oldx, unsigned oldy, unsigned xsize,
+                unsigned ysize, unsigned src_stride) {
     ega_writemode_1();
     auto src = row_offset(oldx, oldy, 80), dst = row_offset(newx, newy, 80);
     const unsigned bytes = xsize / 8;
@@ -175,24 +178,20 @@ void ega_move(unsigned newx, unsigned newy, unsigned oldx, unsigned oldy, unsign
             (void)pc::peekb(kVideoSeg, static_cast<uint16_t>(src + b));
             pc::pokeb(kVideoSeg, static_cast<uint16_t>(dst + b), 0);
         }
-        src = static_cast<uint16_t>(src + 80);
+        src = static_cast<uint16_t>(src + src_stride);
         dst = static_cast<uint16_t>(dst + 80);
     }
+}
+} // namespace
+
+void ega_move(unsigned newx, unsigned newy, unsigned oldx, unsigned oldy, unsigned xsize,
+              unsigned ysize) {
+    latch_copy(newx, newy, oldx, oldy, xsize, ysize, 80);
 }
 
 void ega_move_mass(unsigned newx, unsigned newy, unsigned oldx, unsigned oldy, unsigned xsize,
                    unsigned ysize) {
-    ega_writemode_1();
-    auto src = row_offset(oldx, oldy, 80), dst = row_offset(newx, newy, 80);
-    const unsigned bytes = xsize / 8;
-    for (unsigned r = 0; r < ysize; ++r) {
-        for (unsigned b = 0; b < bytes; ++b) {
-            (void)pc::peekb(kVideoSeg, static_cast<uint16_t>(src + b));
-            pc::pokeb(kVideoSeg, static_cast<uint16_t>(dst + b), 0);
-        }
-        src = static_cast<uint16_t>(src + bytes);
-        dst = static_cast<uint16_t>(dst + 80);
-    }
+    latch_copy(newx, newy, oldx, oldy, xsize, ysize, xsize / 8);
 }
 
 void ega_put(const uint8_t* data, int x, int y, int w, int h) {
