@@ -17,7 +17,8 @@ namespace {
 std::vector<uint16_t> Node_list;
 unsigned int Node_count = 0;
 unsigned int Node_next_line = kNoLine;
-int node_depth = 0; // do_node calls running now
+int node_depth = 0;  // do_node calls running now
+int nested_runs = 0; // nodes run inside the outermost one so far
 
 constexpr size_t kCompareLen = 100;
 
@@ -167,6 +168,10 @@ void node_set_pos(unsigned int line) {
 int do_node(const char* nodename) {
     // A node that runs itself, directly or through others, is cut off here.
     if (node_depth >= kMaxNodeNesting) return 0;
+    if (node_depth == 0)
+        nested_runs = 0;
+    else if (++nested_runs > kMaxNestedRuns)
+        return 0;
     struct Depth {
         Depth() { ++node_depth; }
         ~Depth() { --node_depth; }

@@ -17,6 +17,10 @@ constexpr int kResLineMax = 511;
 constexpr unsigned kNoLine = 0xFFFF;
 // The deepest nesting of nodes run inside nodes; deeper runs draw nothing.
 constexpr int kMaxNodeNesting = 32;
+// The most nodes one outermost do_node may run inside itself: a node that
+// runs itself twice would otherwise make 2^32 runs within the nesting limit.
+// Further nested runs draw nothing.
+constexpr int kMaxNestedRuns = 4096;
 
 struct mem_file_stru;
 extern mem_file_stru* MemFile;

@@ -166,6 +166,17 @@ TEST_F(ResCmd, SelfRunningNodesStopAtDepth32) {
     EXPECT_EQ(drawn_text().substr(0, 2), "QP");
 }
 
+TEST_F(ResCmd, NodesRunningThemselvesTwiceStopAfterTheRunBudget) {
+    // Two self-runs per level would make 2^32 runs inside the nesting limit.
+    open_res({"*Fork", "F", ".(Fork)", ".(Fork)"});
+    EXPECT_EQ(do_node("Fork"), 1);
+    EXPECT_EQ(drawn_text().size(), static_cast<size_t>(kMaxNestedRuns) + 1);
+    // The budget is per outermost run: the next one draws as much again.
+    draws().clear();
+    do_node("Fork");
+    EXPECT_EQ(drawn_text().size(), static_cast<size_t>(kMaxNestedRuns) + 1);
+}
+
 TEST_F(ResCmd, CenteredAlignmentCentresBetweenTheMarginsAndMovesDown) {
     run({".LM 100", ".RM 300", ".YPOS 40", ".ALIGN 2", "AB"});
     ASSERT_EQ(draws().size(), 2u);
