@@ -116,6 +116,49 @@ bool check_header(ecp_head_type* h) {
     return true;
 }
 
+// Allocates the decode buffers of the compressed planes, zero-filled, and
+// decodes each into its buffer, in list order; false when one fails.
+bool decode_planes(const Source& src, ecp_head_type* h, const int (&order)[4],
+                   const long (&offset)[4], unsigned psize) {
+    for (int i : order) {
+        if (h->reserved_bits & (1 << i)) continue;
+        h->data[i] = static_cast<uint8_t*>(try_fcalloctrap(psize + 2u, 1));
+        if (h->data[i] == nullptr) return false;
+    }
+    for (int i : order) {
+        if (h->reserved_bits & (1 << i)) continue;
+        uint8_t* tmp = read_block(src, h->data_size[i], offset[i], 0);
+        if (tmp == nullptr) {
+            pc::con_eprintf("Unable to read in data plane #%d\n", i);
+            return false;
+        }
+        std::span<const uint8_t> in(tmp, h->data_size[i]);
+        std::span<uint8_t> out(h->data[i], psize + 2u);
+        if (h->storage_method == 'Z')
+            lzw_decompress(in, out);
+        else
+            pcx_decode(in, out);
+        h->data_size[i] = static_cast<uint16_t>(psize);
+        ffreetrap(tmp);
+    }
+    return true;
+}
+
+// Reads the planes stored raw (their reserved bit set), in list order.
+bool read_raw_planes(const Source& src, ecp_head_type* h, const int (&order)[4],
+                     const long (&offset)[4], unsigned psize) {
+    for (int i : order) {
+        if (!(h->reserved_bits & (1 << i))) continue;
+        h->data[i] = read_block(src, h->data_size[i], offset[i], psize);
+        if (h->data[i] == nullptr) {
+            pc::con_eprintf("Unable to read in data plane #%d\n", i);
+            return false;
+        }
+        h->data_size[i] = static_cast<uint16_t>(psize);
+    }
+    return true;
+}
+
 ecp_head_type* load_from(const Source& src) {
     auto* h = static_cast<ecp_head_type*>(try_fmalloctrap(sizeof(ecp_head_type)));
     if (h == nullptr) {
@@ -137,38 +180,8 @@ ecp_head_type* load_from(const Source& src) {
     ecp_plane_order(h->data_size, order);
     if (raw_clip) h->reserved_bits = 0x0F;
 
-    if (!raw_clip) {
-        for (int i : order) {
-            if (h->reserved_bits & (1 << i)) continue;
-            h->data[i] = static_cast<uint8_t*>(try_fcalloctrap(psize + 2u, 1));
-            if (h->data[i] == nullptr) return give_up(h);
-        }
-        for (int i : order) {
-            if (h->reserved_bits & (1 << i)) continue;
-            uint8_t* tmp = read_block(src, h->data_size[i], offset[i], 0);
-            if (tmp == nullptr) {
-                pc::con_eprintf("Unable to read in data plane #%d\n", i);
-                return give_up(h);
-            }
-            std::span<const uint8_t> in(tmp, h->data_size[i]);
-            std::span<uint8_t> out(h->data[i], psize + 2u);
-            if (h->storage_method == 'Z')
-                lzw_decompress(in, out);
-            else
-                pcx_decode(in, out);
-            h->data_size[i] = static_cast<uint16_t>(psize);
-            ffreetrap(tmp);
-        }
-    }
-    for (int i : order) {
-        if (!(h->reserved_bits & (1 << i))) continue;
-        h->data[i] = read_block(src, h->data_size[i], offset[i], psize);
-        if (h->data[i] == nullptr) {
-            pc::con_eprintf("Unable to read in data plane #%d\n", i);
-            return give_up(h);
-        }
-        h->data_size[i] = static_cast<uint16_t>(psize);
-    }
+    if (!raw_clip && !decode_planes(src, h, order, offset, psize)) return give_up(h);
+    if (!read_raw_planes(src, h, order, offset, psize)) return give_up(h);
     h->storage_method = 'D';
     core_check();
     return h;
