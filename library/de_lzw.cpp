@@ -1,5 +1,6 @@
 #include "de_lzw.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -56,24 +57,60 @@ struct CodeReader {
     }
 };
 
-} // namespace
+// The code tables: the prefix and suffix of every code, and the stack that
+// turns a code's string around.
+struct Tables {
+    std::vector<uint16_t> prefix = std::vector<uint16_t>(1 << kLzwMaxBits, 0);
+    std::vector<uint8_t> suffix = std::vector<uint8_t>(1 << kLzwMaxBits, 0);
+    std::vector<uint8_t> stack = std::vector<uint8_t>(kStackSize);
+    Tables() {
+        for (int c = 0; c < 256; ++c) suffix[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
+    }
+};
 
-int lzw_decompress(std::span<const uint8_t> src, std::span<uint8_t> dst) {
+// Writes the string of `code` (for the next free code: the previous string
+// plus its own first byte) into dst from `out`, as far as dst reaches; false
+// when the chain is longer than any string can be.
+bool put_string(Tables& t, int code, int oldcode, int free_ent, int& finchar,
+                std::span<uint8_t> dst, size_t& out) {
+    size_t sp = 0;
+    if (code == free_ent) {
+        t.stack[sp++] = static_cast<uint8_t>(finchar);
+        code = oldcode;
+    }
+    while (code >= 256 && sp < t.stack.size()) {
+        t.stack[sp++] = t.suffix[static_cast<size_t>(code)];
+        code = t.prefix[static_cast<size_t>(code)];
+    }
+    if (code >= 256) return false;
+    finchar = t.suffix[static_cast<size_t>(code)];
+    if (sp < t.stack.size()) t.stack[sp++] = static_cast<uint8_t>(finchar);
+    while (sp > 0 && out < dst.size()) dst[out++] = t.stack[--sp];
+    return true;
+}
+
+// The stream's maximum code width and block mode; 0 after the refusal message.
+int stream_bits(std::span<const uint8_t> src) {
     if (src.size() < 3 || src[0] != 0x1F || src[1] != 0x9D) {
         pc::con_eprintf("Input not in compressed format\n");
         return 0;
     }
-    const bool block = (src[2] & 0x80) != 0;
     const int maxbits = src[2] & 0x1F;
     if (maxbits > kLzwMaxBits) {
         pc::con_eprintf("data compressed with %d bits, can only handle %d bits\n", maxbits,
                         kLzwMaxBits);
         return 0;
     }
-    std::vector<uint16_t> prefix(1 << kLzwMaxBits, 0);
-    std::vector<uint8_t> suffix(1 << kLzwMaxBits, 0);
-    for (int c = 0; c < 256; ++c) suffix[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
-    std::vector<uint8_t> stack(kStackSize);
+    return maxbits;
+}
+
+} // namespace
+
+int lzw_decompress(std::span<const uint8_t> src, std::span<uint8_t> dst) {
+    const int maxbits = stream_bits(src);
+    if (maxbits == 0) return 0;
+    const bool block = (src[2] & 0x80) != 0;
+    Tables t;
 
     CodeReader rd;
     rd.in = src.subspan(3);
@@ -90,33 +127,20 @@ int lzw_decompress(std::span<const uint8_t> src, std::span<uint8_t> dst) {
 
     for (int code; (code = rd.getcode(free_ent)) >= 0;) {
         if (code == kClear && block) {
-            for (int c = 0; c < 256; ++c) prefix[static_cast<size_t>(c)] = 0;
+            std::fill_n(t.prefix.begin(), 256, 0);
             rd.clear_flg = true;
             free_ent = 256;
             if ((code = rd.getcode(free_ent)) < 0) break;
         }
         if (code > free_ent) break; // not a code this stream can hold yet
-        const int incode = code;
-        size_t sp = 0;
-        if (code == free_ent) {
-            stack[sp++] = static_cast<uint8_t>(finchar);
-            code = oldcode;
-        }
-        while (code >= 256 && sp < stack.size()) {
-            stack[sp++] = suffix[static_cast<size_t>(code)];
-            code = prefix[static_cast<size_t>(code)];
-        }
-        if (code >= 256) break; // a chain longer than any string can be
-        finchar = suffix[static_cast<size_t>(code)];
-        if (sp < stack.size()) stack[sp++] = static_cast<uint8_t>(finchar);
-        while (sp > 0 && out < dst.size()) dst[out++] = stack[--sp];
+        if (!put_string(t, code, oldcode, free_ent, finchar, dst, out)) break;
         if (out >= dst.size()) break;
         if (free_ent < rd.maxmaxcode) {
-            prefix[static_cast<size_t>(free_ent)] = static_cast<uint16_t>(oldcode);
-            suffix[static_cast<size_t>(free_ent)] = static_cast<uint8_t>(finchar);
+            t.prefix[static_cast<size_t>(free_ent)] = static_cast<uint16_t>(oldcode);
+            t.suffix[static_cast<size_t>(free_ent)] = static_cast<uint8_t>(finchar);
             ++free_ent;
         }
-        oldcode = incode;
+        oldcode = code;
     }
     return static_cast<int>(out);
 }
