@@ -43,8 +43,7 @@ int open_text(const char* fname, long& size, bool& loose) {
 } // namespace
 
 mem_file_stru* memf_init(const char* fname) {
-    auto* m = static_cast<mem_file_stru*>(try_fmalloctrap(sizeof(mem_file_stru)));
-    if (m == nullptr) bail(nullptr, "Error.  Unable to read file on disk \n");
+    auto* m = static_cast<mem_file_stru*>(fmalloctrap(sizeof(mem_file_stru)));
     std::memset(m, 0, sizeof *m);
     m->sig0 = kDead0;
     m->sig1 = kDead1;

@@ -97,3 +97,27 @@ TEST(MemFile, FailuresEndTheProgram) {
         EXPECT_EQ(console(), std::string(c.message) + "Bailing out on error in memf_init!\n");
     }
 }
+
+// Short memory: the text buffer's failure is the loader's own, with its size in
+// K; the record itself comes from the wrapper that ends the program.
+TEST(MemFile, ShortMemoryEndsTheProgram) {
+    const struct {
+        uint32_t free_memory;
+        const char* message;
+    } cases[] = {{1000, "Error.  Unable to farmalloc 4K memory for text\n"
+                        "Bailing out on error in memf_init!\n"},
+                 {8, ""}};
+    for (const auto& c : cases) {
+        boot_plain();
+        TempDir dir;
+        dir.write("t.res", std::vector<uint8_t>(5000, 'a'));
+        pc::machine().config.free_memory = c.free_memory;
+        try {
+            memf_init("t.res");
+            ADD_FAILURE() << c.free_memory << " bytes free: loaded";
+        } catch (const pc::ProgramExit& e) {
+            EXPECT_EQ(e.code, 1);
+        }
+        EXPECT_EQ(console(), c.message) << c.free_memory << " bytes free";
+    }
+}
