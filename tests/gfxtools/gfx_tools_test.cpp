@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,4 +163,41 @@ TEST(GfxTools, MakerViewerAndLibraryToolRunEndToEnd) {
     EXPECT_EQ(read_file(dir.file("got.ecl")), read_file(dir.file("pic.ecl")));
     EXPECT_NE(run(std::string(GLIB_TOOL) + " extract pics.glb none.ecl"), 0);
     EXPECT_NE(run(std::string(ECL_VIEW) + " in.png x.png"), 0) << "not a clip";
+}
+
+// A full-colour PNG near the palette's colours is matched to the palette
+// file's entries; a library appended to a program serves the viewer as well.
+TEST(GfxTools, QuantisedPngAndAProgramLibraryThroughTheTools) {
+    gfx_test::TempDir dir;
+    const Indexed img = picture(48, 10);
+    std::vector<uint8_t> rgb;
+    for (uint8_t px : img.pixels)
+        for (int k = 0; k < 3; ++k) {
+            const int v = img.palette[px][static_cast<size_t>(k)];
+            const int full = (v << 2) | (v >> 4);
+            rgb.push_back(static_cast<uint8_t>(std::clamp(full + (k == 0   ? 2
+                                                                  : k == 2 ? -2
+                                                                           : 0),
+                                                          0, 255)));
+        }
+    ASSERT_TRUE(write_png_rgb(dir.file("rgb.png"), img.width, img.height, rgb));
+    std::string pal;
+    for (const auto& c : img.palette)
+        pal +=
+            std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    write_file(dir.file("pal.txt"), Bytes(pal.begin(), pal.end()));
+    ASSERT_EQ(run(std::string(ECL_MAKE) + " -s Z -p pal.txt rgb.png q.ecl"), 0);
+
+    Bytes prog(1200, 0x90);
+    prog[0] = 'M', prog[1] = 'Z', prog[2] = 1200 % 512, prog[3] = 0, prog[4] = 3;
+    write_file(dir.file("prog.exe"), prog);
+    ASSERT_EQ(run(std::string(GLIB_TOOL) + " pack-exe prog.exe out.exe q.ecl"), 0);
+    ASSERT_EQ(run(std::string(ECL_VIEW) + " -l out.exe Q.ECL q.png"), 0);
+    std::string error;
+    auto back = read_png(dir.file("q.png"), &img.palette, error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->pixels, img.pixels) << "each pixel took its nearest palette entry";
+    auto exe = read_file(dir.file("out.exe"));
+    ASSERT_TRUE(exe.has_value());
+    EXPECT_TRUE(std::equal(prog.begin(), prog.end(), exe->begin())) << "the program image stays";
 }
