@@ -7,7 +7,16 @@
 
 namespace {
 
+// A rectangle reaching past the screen's left or top edge is cut there.
+void cut_to_edge(int& pos, int& size) {
+    if (pos >= 0) return;
+    size += pos;
+    pos = 0;
+}
+
 void recolour(int xpos, int ypos, int width, int height, int newcolor, int oldcolor, bool checker) {
+    cut_to_edge(xpos, width);
+    cut_to_edge(ypos, height);
     if (width < 1 || height < 1) return;
     pd_hide();
     gc_set(5, 8);

@@ -30,7 +30,10 @@ TEST(GfxColour, ChangesOnlyTheRectangleAndTheMatchingColour) {
                  {0, 0, 16, 1, 4, -1, {{0, 0xFF}, {1, 0xFF}, {2, 0}}, "ends on a byte boundary"},
                  {2, 0, 3, 1, 4, -1, {{0, 0x38}, {1, 0}}, "inside one byte"},
                  {0, 0, 0, 1, 4, -1, {{0, 0}}, "no width"},
-                 {0, 0, 8, 0, 4, -1, {{0, 0}}, "no height"}};
+                 {0, 0, 8, 0, 4, -1, {{0, 0}}, "no height"},
+                 {-3, 0, 10, 1, 4, -1, {{0, 0xFE}, {1, 0}}, "cut at the left edge"},
+                 {0, -2, 8, 3, 4, -1, {{0, 0xFF}, {80, 0}, {819 * 80, 0}}, "cut at the top"},
+                 {-8, 0, 8, 1, 4, -1, {{0, 0}, {65535, 0}}, "wholly left of the screen"}};
     for (const auto& c : cases) {
         boot_mode3();
         ega_color_change(c.x, c.y, c.w, c.h, c.newc, c.oldc);
