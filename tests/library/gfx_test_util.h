@@ -18,8 +18,10 @@
 #include "libbase_fixture.h"
 #include "liberrno.h"
 #include "new_ecp.h"
+#include "palette.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
+#include "putplane.h"
 #include "vidlib.h"
 #include "vmode.h"
 
@@ -42,6 +44,8 @@ inline pc::Machine& boot_plain(const std::string& script = "") {
     glibfile = -1;
     numpics = 0;
     start_pos = 0;
+    FADES_ALLOWED = 1;
+    box_dissolve_seed(-1);
     liberrno_settings(1, 0); // library errors come back to the caller
     return m;
 }
