@@ -2,51 +2,40 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "clipfile.h"
 #include "ecp_func.h"
 #include "pc/pc.h"
 
-int main(int argc, char** argv) {
-    std::string lib;
-    int i = 1;
-    if (argc > 2 && std::string(argv[1]) == "-l") lib = argv[2], i = 3;
-    if (argc - i != 2) {
-        std::fprintf(stderr, "usage: ecl_view [-l library.glb] clip.ecl out.png\n");
-        return 2;
-    }
-    const std::string name = argv[i], out = argv[i + 1];
-    gfxtool::Bytes bytes;
-    if (!lib.empty()) {
-        auto file = gfxtool::read_file(lib);
-        std::string error;
-        auto items = file ? gfxtool::read_glib(*file, error) : std::nullopt;
-        if (!items) {
-            std::fprintf(stderr, "ecl_view: %s: %s\n", lib.c_str(),
-                         file ? error.c_str() : "cannot read");
-            return 1;
-        }
-        bool found = false;
-        for (auto& it : *items)
-            if (strcasecmp(it.name.c_str(), name.c_str()) == 0) bytes = it.content, found = true;
-        if (!found) {
-            std::fprintf(stderr, "ecl_view: %s is not in %s\n", name.c_str(), lib.c_str());
-            return 1;
-        }
-    } else {
+namespace {
+
+// The clip file's bytes: the named item of `lib`, or the loose file when
+// `lib` is empty; nullopt after a message.
+std::optional<gfxtool::Bytes> clip_bytes(const std::string& lib, const std::string& name) {
+    if (lib.empty()) {
         auto file = gfxtool::read_file(name);
-        if (!file) {
-            std::fprintf(stderr, "ecl_view: cannot read %s\n", name.c_str());
-            return 1;
-        }
-        bytes = *file;
+        if (!file) std::fprintf(stderr, "ecl_view: cannot read %s\n", name.c_str());
+        return file;
     }
-    ecp_head_type* clip = ecp_load_image(bytes);
-    if (clip == nullptr) {
-        std::fprintf(stderr, "ecl_view: %s is not a clip the loader accepts\n", name.c_str());
-        return 1;
+    auto file = gfxtool::read_file(lib);
+    std::string error;
+    auto items = file ? gfxtool::read_glib(*file, error) : std::nullopt;
+    if (!items) {
+        std::fprintf(stderr, "ecl_view: %s: %s\n", lib.c_str(),
+                     file ? error.c_str() : "cannot read");
+        return std::nullopt;
     }
+    std::optional<gfxtool::Bytes> bytes;
+    for (auto& it : *items)
+        if (strcasecmp(it.name.c_str(), name.c_str()) == 0) bytes = it.content;
+    if (!bytes) std::fprintf(stderr, "ecl_view: %s is not in %s\n", name.c_str(), lib.c_str());
+    return bytes;
+}
+
+// The clip's pixels as 8-bit RGB through its palette (0..63 values).
+std::vector<uint8_t> clip_rgb(const ecp_head_type* clip) {
     const int w = clip->width, h = clip->height;
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     for (int y = 0; y < h; ++y)
@@ -60,6 +49,29 @@ int main(int argc, char** argv) {
                     static_cast<uint8_t>((v << 2) | (v >> 4));
             }
         }
+    return rgb;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string lib;
+    int i = 1;
+    if (argc > 2 && std::string(argv[1]) == "-l") lib = argv[2], i = 3;
+    if (argc - i != 2) {
+        std::fprintf(stderr, "usage: ecl_view [-l library.glb] clip.ecl out.png\n");
+        return 2;
+    }
+    const std::string name = argv[i], out = argv[i + 1];
+    const auto bytes = clip_bytes(lib, name);
+    if (!bytes) return 1;
+    ecp_head_type* clip = ecp_load_image(*bytes);
+    if (clip == nullptr) {
+        std::fprintf(stderr, "ecl_view: %s is not a clip the loader accepts\n", name.c_str());
+        return 1;
+    }
+    const int w = clip->width, h = clip->height;
+    const std::vector<uint8_t> rgb = clip_rgb(clip);
     ecp_kill(clip);
     if (w == 0 || h == 0 || !gfxtool::write_png_rgb(out, w, h, rgb)) {
         std::fprintf(stderr, "ecl_view: cannot write %s\n", out.c_str());
