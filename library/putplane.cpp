@@ -256,6 +256,23 @@ struct Band {
 };
 constexpr int ONEBYTE = 8; // the horizontal step in pixels
 constexpr Band advance_init[4] = {{-1, -1, 0, 2}, {-1, -1, 2, 0}, {1, -1, 0, 2}, {-1, 1, 2, 0}};
+
+// The ring of the first step: the area's outer ring when shrinking, four
+// 8-pixel bands of c rows round the middle when growing.
+void start_bands(const Area& a, int c, bool shrinking, Band (&areas)[4]) {
+    if (shrinking) {
+        areas[0] = {a.x, a.y, 8, a.h - c};
+        areas[1] = {a.x + 8, a.y, a.w - 8, c};
+        areas[2] = {a.x + a.w - 8, a.y + c, 8, a.h - c};
+        areas[3] = {a.x, a.y + a.h - c, a.w - 8, c};
+        return;
+    }
+    const int cx = (a.x + a.w / 2 - 8) / 8 * 8, cy = a.y + a.h / 2 - c;
+    areas[0] = {cx, cy, 8, c};
+    areas[1] = {cx + 8, cy, 8, c};
+    areas[2] = {cx + 8, cy + c, 8, c};
+    areas[3] = {cx, cy + c, 8, c};
+}
 } // namespace
 
 int spiral_to_ecp(ecp_head_type* clip, int spiral_in) {
@@ -270,18 +287,7 @@ int spiral_to_ecp(ecp_head_type* clip, int spiral_in) {
                       advance_init[i].w * ONEBYTE * sign, advance_init[i].h * c * sign};
     }
     Band areas[4];
-    if (spiral_in) {
-        areas[0] = {a.x, a.y, 8, a.h - c};
-        areas[1] = {a.x + 8, a.y, a.w - 8, c};
-        areas[2] = {a.x + a.w - 8, a.y + c, 8, a.h - c};
-        areas[3] = {a.x, a.y + a.h - c, a.w - 8, c};
-    } else {
-        const int cx = (a.x + a.w / 2 - 8) / 8 * 8, cy = a.y + a.h / 2 - c;
-        areas[0] = {cx, cy, 8, c};
-        areas[1] = {cx + 8, cy, 8, c};
-        areas[2] = {cx + 8, cy + c, 8, c};
-        areas[3] = {cx, cy + c, 8, c};
-    }
+    start_bands(a, c, spiral_in != 0, areas);
     if (clip != nullptr) start_palette_morph(clip);
     const int steps = std::max((a.w / 8) / 2 + 1, (a.h / c) / 2 + 1);
     for (int i = 0; i < steps; ++i) {
