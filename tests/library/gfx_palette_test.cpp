@@ -130,3 +130,29 @@ TEST(GfxPalette, Permutations) {
     EXPECT_EQ(a[0], 3);
     EXPECT_EQ(a[3], 2);
 }
+
+// On EGA a palette is the sixteen 6-bit registers, sent and read back whole,
+// with the overscan register set to 0.
+TEST(GfxPalette, EgaBlockCallsUseThePaletteRegisters) {
+    boot_mode3();
+    VideoCard1 = 3;
+    pc::machine().vga.attr[0x11] = 9;
+    pal_list p{};
+    for (int i = 0; i < 16; ++i) p.color[i] = {0, 0, 0};
+    p.color[1] = {63, 30, 10};
+    p.color[2] = {21, 42, 63};
+    do_pal(&p);
+    EXPECT_EQ(pc::machine().vga.attr[1], 0x2E);
+    EXPECT_EQ(pc::machine().vga.attr[2], 0x20 | 0x02 | 0x09);
+    EXPECT_EQ(pc::machine().vga.attr[0x11], 0) << "the overscan";
+    pal_list back{};
+    pal_from_screen(&back);
+    EXPECT_EQ(back.color[1].r, 63);
+    EXPECT_EQ(back.color[1].g, 42);
+    EXPECT_EQ(back.color[1].b, 21);
+    // A buffer too short for the 17 registers is not sent.
+    std::array<uint8_t, 16> small{};
+    small.fill(7);
+    block_set(0, 16, small);
+    EXPECT_EQ(pc::machine().vga.attr[1], 0x2E);
+}
