@@ -142,43 +142,39 @@ std::span<uint8_t> glob_pal_block() {
     return glob_pal_buf;
 }
 
-void block_set(unsigned start, unsigned count, std::span<uint8_t> buf) {
+namespace {
+// One BIOS palette block call at the start of a vertical retrace: on EGA the
+// sixteen registers and the overscan (17 bytes, `ega_ax`), on VGA `count` DAC
+// registers from `start` (`vga_ax`), bounded by the buffer; other adapters
+// have none. An EGA block written has its overscan byte set to 0 first.
+void palette_block(uint16_t ega_ax, uint16_t vga_ax, unsigned start, unsigned count,
+                   std::span<uint8_t> buf) {
     pc::Regs regs;
     if (VideoCard1 == kEga) {
         if (buf.size() < 17) return;
-        buf[16] = 0;
+        if (ega_ax == 0x1002) buf[16] = 0;
         WAIT_FOR_VTRACE();
-        regs.ax = 0x1002;
+        regs.ax = ega_ax;
         regs.buf = buf.first(17);
         pc::int86(0x10, regs);
     } else if (VideoCard1 == kVga) {
         count = std::min<unsigned>(count, static_cast<unsigned>(buf.size() / 3));
         WAIT_FOR_VTRACE();
-        regs.ax = 0x1012;
+        regs.ax = vga_ax;
         regs.bx = static_cast<uint16_t>(start);
         regs.cx = static_cast<uint16_t>(count);
         regs.buf = buf.first(count * 3u);
         pc::int86(0x10, regs);
     }
 }
+} // namespace
+
+void block_set(unsigned start, unsigned count, std::span<uint8_t> buf) {
+    palette_block(0x1002, 0x1012, start, count, buf);
+}
 
 void block_get(unsigned start, unsigned count, std::span<uint8_t> buf) {
-    pc::Regs regs;
-    if (VideoCard1 == kEga) {
-        if (buf.size() < 17) return;
-        WAIT_FOR_VTRACE();
-        regs.ax = 0x1009;
-        regs.buf = buf.first(17);
-        pc::int86(0x10, regs);
-    } else if (VideoCard1 == kVga) {
-        count = std::min<unsigned>(count, static_cast<unsigned>(buf.size() / 3));
-        WAIT_FOR_VTRACE();
-        regs.ax = 0x1017;
-        regs.bx = static_cast<uint16_t>(start);
-        regs.cx = static_cast<uint16_t>(count);
-        regs.buf = buf.first(count * 3u);
-        pc::int86(0x10, regs);
-    }
+    palette_block(0x1009, 0x1017, start, count, buf);
 }
 
 void do_pal(const pal_list* p) {
