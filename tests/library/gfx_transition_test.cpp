@@ -334,3 +334,32 @@ TEST(GfxDissolve, DitherMasksCoverEveryBitOnce) {
         EXPECT_EQ(right, 0xFF);
     }
 }
+
+// The vertical opening from the off-screen page copies the picture that stands
+// there; its steps wait four times as long as the clip form's (height / 4).
+TEST(GfxTransition, VerticalOpenFromTheOffscreenPage) {
+    const uint64_t want = reference_hash(16, 8, 64, 40);
+    const struct {
+        bool offscreen;
+        uint64_t min_ms, max_ms; // 20 steps of 100 ms, or of 25 ms
+    } cases[] = {{true, 1990, 2100}, {false, 490, 560}};
+    for (const auto& c : cases) {
+        boot_mode3();
+        ecp_head_type* clip = pattern_clip(16, 8, 64, 40);
+        const uint64_t t0 = pc::micros();
+        if (c.offscreen) {
+            ecp_put_xy(16, 8 + S2_LINE, clip);
+            coord_stru r{};
+            rect_set_area(&r, 16, 8, 64, 40);
+            EXPECT_EQ(offscreen_vopen_blade(&r, 0, 100, 0), 0);
+        } else {
+            EXPECT_EQ(ecp_vopen_blade(clip, 0, 100, 0), 0);
+        }
+        const uint64_t ms = elapsed_ms(t0);
+        EXPECT_GE(ms, c.min_ms) << c.offscreen;
+        EXPECT_LE(ms, c.max_ms) << c.offscreen;
+        expect_gc_defaults("vertical open");
+        EXPECT_EQ(planes_hash(0, 480), want) << (c.offscreen ? "from the page" : "from the clip");
+        ecp_kill(clip);
+    }
+}
