@@ -4,6 +4,7 @@
 
 #include "ega_util.h"
 #include "gfx_test_util.h"
+#include "mover.h"
 #include "set_boxp.h"
 
 using namespace gfx_test;
@@ -181,4 +182,30 @@ TEST(GfxBoxes, FilledBoxesOutlinesAndExclusiveOr) {
     EXPECT_EQ(pixel(40, 39), 3) << "a side from one row above";
     EXPECT_EQ(pixel(40, 41), 3) << "to one row below";
     EXPECT_EQ(pixel(45, 39), 0);
+}
+
+// A chunky image of two pixels a byte, high nibble first, drawn in write
+// mode 2; the rectangle copy moves a window from (x1, y1) to (x2, y2).
+TEST(GfxDraw, ChunkyImageAndRectangleCopy) {
+    boot_mode3();
+    const uint8_t img[] = {0x12, 0x3F, 0xA0, 0x05};
+    ega_put(img, 6, 3, 4, 2);
+    const int want[2][4] = {{1, 2, 3, 15}, {10, 0, 0, 5}};
+    for (unsigned r = 0; r < 2; ++r)
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(pixel(6 + i, 3 + r), want[r][i]) << i << "," << r;
+    EXPECT_EQ(pixel(5, 3), 0);
+    EXPECT_EQ(pixel(10, 3), 0);
+    EXPECT_EQ(pc::machine().vga.gc[5] & 3, 2) << "left in write mode 2";
+    clear_pixel_mode();
+
+    set_box(0, 0, 2, 4, 9);
+    coord_stru r{};
+    init_datawin(&r, 16, 4, 0, 0, 160, 100);
+    EXPECT_EQ(ega_move_rect(&r), 0);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(plane_byte(p, 100 * 80 + 20), (9 >> p) & 1 ? 0xFF : 0x00) << p;
+        EXPECT_EQ(plane_byte(p, 103 * 80 + 21), (9 >> p) & 1 ? 0xFF : 0x00) << p;
+        EXPECT_EQ(plane_byte(p, 104 * 80 + 20), 0) << p;
+    }
 }
