@@ -363,3 +363,24 @@ TEST(GfxTransition, VerticalOpenFromTheOffscreenPage) {
         ecp_kill(clip);
     }
 }
+
+// Several clips dissolved together: each pass reaches every clip, and the end
+// is each clip drawn in its place.
+TEST(GfxDissolve, DitheredArrayEndsWithEveryClip) {
+    boot_mode3();
+    ecp_head_type* a = pattern_clip(16, 8, 48, 20);
+    ecp_head_type* b = pattern_clip(200, 100, 32, 12);
+    ecp_put_xy(a->x, a->y, a);
+    ecp_put_xy(b->x, b->y, b);
+    const uint64_t want = planes_hash(0, 480);
+    boot_mode3();
+    ecp_head_type* both[2] = {a, b};
+    const uint64_t t0 = pc::micros();
+    EXPECT_EQ(dither_clip_array(both, 5, 2), 0);
+    EXPECT_GE(elapsed_ms(t0), 40u) << "one pause a pass, after all the clips";
+    EXPECT_LT(elapsed_ms(t0), 60u);
+    expect_gc_defaults("dither array");
+    EXPECT_EQ(planes_hash(0, 480), want);
+    ecp_kill(a);
+    ecp_kill(b);
+}
