@@ -1,5 +1,7 @@
 // Sales tax, loan and lease payments.
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "vdb.h"
 
@@ -26,6 +28,12 @@ double vehicle_base(int pkg, double dealer) {
     if (prices != nullptr && pkg >= 0 && pkg < get_num_packages() && prices[pkg] > 0)
         base += prices[pkg];
     return base;
+}
+
+// Stores values[i] through each output pointer the caller passed (NULL: not wanted).
+void store_outputs(std::span<double* const> outs, std::span<const double> values) {
+    for (size_t i = 0; i < outs.size() && i < values.size(); ++i)
+        if (outs[i] != nullptr) *outs[i] = values[i];
 }
 
 } // namespace
@@ -69,10 +77,9 @@ int set_finance_vals(int pkg, double down, double credit, double c1, double c2, 
                      double c4, double c5, double c6, double tax_rate, double loan_rate,
                      double term, double* tax, double* financed, double* payment, double* total,
                      double* charge, double* dealer) {
-    double* outs[] = {tax, financed, payment, total, charge, dealer};
+    double* const outs[] = {tax, financed, payment, total, charge, dealer};
     if (term == 0) {
-        for (double* o : outs)
-            if (o != nullptr) *o = 0;
+        store_outputs(outs, std::array<double, 6>{});
         return 0;
     }
     const double d = get_dealer_local_charges(c1, c2, c3, c4, c5, c6);
@@ -82,9 +89,7 @@ int set_finance_vals(int pkg, double down, double credit, double c1, double c2, 
     const double fin = tot - down - credit;
     const double pay =
         payment_factor(loan_rate / monthly_rate_divisor, static_cast<int>(term)) * fin;
-    const double values[] = {tx, fin, pay, tot, pay * term - fin, d};
-    for (size_t i = 0; i < 6; ++i)
-        if (outs[i] != nullptr) *outs[i] = values[i];
+    store_outputs(outs, std::array{tx, fin, pay, tot, pay * term - fin, d});
     return 1;
 }
 
@@ -92,10 +97,9 @@ int set_lease_vals(int pkg, double down, double credit, double c1, double c2, do
                    double c5, double c6, double tax_rate, double term, double* payment_tax,
                    double* payment, double* cap_cost, double* charge, double* dealer,
                    double* rounded, double* residual) {
-    double* outs[] = {payment_tax, payment, cap_cost, charge, dealer};
+    double* const outs[] = {payment_tax, payment, cap_cost, charge, dealer};
     if (term == 0) {
-        for (double* o : outs)
-            if (o != nullptr) *o = 0;
+        store_outputs(outs, std::array<double, 5>{});
         return 0;
     }
     const double d = get_dealer_local_charges(c1, c2, c3, c4, c5, c6);
@@ -107,9 +111,7 @@ int set_lease_vals(int pkg, double down, double credit, double c1, double c2, do
         payment_factor(LEASE_RATE_FACTORS[ti] / monthly_rate_divisor, static_cast<int>(term)) *
         amount;
     const double pay = (tax_rate / percent_divisor + 1) * p;
-    const double values[] = {p * tax_rate / percent_divisor, pay, cap, p * term - amount, d};
-    for (size_t i = 0; i < 5; ++i)
-        if (outs[i] != nullptr) *outs[i] = values[i];
+    store_outputs(outs, std::array{p * tax_rate / percent_divisor, pay, cap, p * term - amount, d});
     if (rounded != nullptr) *rounded = static_cast<double>(rounded_payment(pay));
     if (residual != nullptr) *residual = res;
     return 1;
