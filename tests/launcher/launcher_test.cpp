@@ -1,0 +1,235 @@
+// The launcher end to end: each case runs VAKO headless in a fresh folder with
+// logging stand-ins for the programs it starts, and checks what they were given,
+// what the launcher printed and its exit code.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string log;     // the stand-ins' lines
+    std::string console; // what the launcher printed
+};
+
+struct Disk {
+    fs::path dir;
+    Disk() {
+        char tmpl[] = "/tmp/vako-launcher-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    ~Disk() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    // A stand-in under a DOS name, in this folder or a sub-folder (the DOS path).
+    void program(const std::string& name, const std::string& sub = "") const {
+        const fs::path folder = sub.empty() ? dir : dir / sub;
+        fs::create_directories(folder);
+        fs::copy_file(SEQ_STANDIN, folder / name, fs::copy_options::overwrite_existing);
+    }
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The console lines of a record file, with the record's escapes undone.
+std::string console_of(const std::string& record) {
+    std::string out;
+    std::istringstream in(record);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("console\t", 0) != 0) continue;
+        const std::string field = line.substr(8);
+        for (size_t i = 0; i < field.size(); ++i) {
+            if (field[i] == '\\' && i + 1 < field.size()) {
+                const char c = field[++i];
+                out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+            } else {
+                out += field[i];
+            }
+        }
+    }
+    return out;
+}
+
+Outcome run_vako(const Disk& disk, const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env = {}) {
+    const fs::path log = disk.dir / "standins.log";
+    const fs::path record = disk.dir / "record.txt";
+    std::map<std::string, std::string> vars = {{"VPC_HOST", "headless"},
+                                               {"VPC_ECHO", "0"},
+                                               {"VPC_RECORD", record.string()},
+                                               {"VPC_STANDIN_LOG", log.string()}};
+    for (const auto& [k, v] : env) vars[k] = v;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(disk.dir.c_str()) != 0) _exit(120);
+        std::vector<std::string> envs;
+        for (const auto& [k, v] : vars) envs.push_back(k + "=" + v);
+        std::vector<char*> envp;
+        for (auto& e : envs) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argv_s = {"VAKO"};
+        argv_s.insert(argv_s.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : argv_s) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execve(VAKO_BIN, argv.data(), envp.data());
+        _exit(121);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.log = slurp(log);
+    r.console = console_of(slurp(record));
+    return r;
+}
+
+const std::string kVersion = "The Vako Simulator 6\n"
+                             "Copyright (c) 1994 Vako Motor Company.  All rights reserved.\n"
+                             "December 1, 1994  Vako Glimora! 2.0                    \n";
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string game_exits; // exit codes of the game's runs
+    std::string log;        // the stand-ins' lines, in order
+    int code;
+    bool version;
+};
+
+class LauncherArgs : public testing::TestWithParam<Case> {};
+
+TEST_P(LauncherArgs, StartsWhatItsArgumentsAsk) {
+    const Case& c = GetParam();
+    Disk disk;
+    for (const char* p : {"VAKOGLIM.EXE", "ZOOMRA.EXE", "VAKO.EXE", "TD286.EXE"}) disk.program(p);
+    std::map<std::string, std::string> env;
+    if (!c.game_exits.empty()) env["VPC_STANDIN_EXITS_ZOOMRA_EXE"] = c.game_exits;
+    const Outcome r = run_vako(disk, c.args, env);
+    EXPECT_EQ(r.log, c.log);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.console, c.version ? kVersion : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LauncherArgs,
+    testing::Values(
+        Case{"Default", {}, "", "VAKOGLIM.EXE\t-n2\n", 0, false},
+        Case{"LeftmostNWins", {"-n8", "-n5"}, "", "VAKOGLIM.EXE\t-n8\n", 0, false},
+        Case{"VersionAfterGameStopsBeforeIt", {"/hn4", "-v"}, "", "", 0, true},
+        Case{"VersionBeforeGameRunsItFirst", {"-v", "/hn4"}, "", "ZOOMRA.EXE\t/hn4\n", 0, true},
+        Case{"GameRunAgainWhileItExitsSeven",
+             {"/ey0"},
+             "7,7,7,0,3",
+             "ZOOMRA.EXE\t/ey0\nZOOMRA.EXE\t/ey0\nZOOMRA.EXE\t/ey0\nZOOMRA.EXE\t/ey0\n"
+             "VAKOGLIM.EXE\t-n2\n",
+             0,
+             false},
+        Case{"GameArgumentCutToFour",
+             {"/hn45x"},
+             "",
+             "ZOOMRA.EXE\t/hn4\nVAKOGLIM.EXE\t-n2\n",
+             0,
+             false},
+        Case{"SecondCharacterCNotRun", {"/c12", "xc"}, "", "VAKOGLIM.EXE\t-n2\n", 0, false},
+        Case{"OtherDashOptionsIgnored",
+             {"-t", "-T", "-x", "", "z"},
+             "",
+             "VAKOGLIM.EXE\t-n2\n",
+             0,
+             false},
+        Case{"ReexecGivenLastLooksAtNothingElse",
+             {"-v", "/hn4", "-n7", "-r"},
+             "",
+             "VAKO.EXE\n",
+             0,
+             false},
+        Case{"UpperCaseReexec", {"-R"}, "", "VAKO.EXE\n", 0, false},
+        Case{"Debugger",
+             {"-d", "-n3"},
+             "",
+             "TD286.EXE\t ..VAKOGLIM.EXE\t-m0x1f3a0042\t-n3\n",
+             0,
+             false},
+        Case{"GamesRunBeforeTheHandOver",
+             {"-n4", "/hy2", "/en6"},
+             "",
+             "ZOOMRA.EXE\t/en6\nZOOMRA.EXE\t/hy2\nVAKOGLIM.EXE\t-n4\n",
+             0,
+             false}),
+    [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(Launcher, MissingTargetsEndAsTheyShould) {
+    Disk disk;
+    // No picture program: the hand-over fails with 255; no launcher for -r: 0.
+    EXPECT_EQ(run_vako(disk, {}).code, 255);
+    EXPECT_EQ(run_vako(disk, {"-d"}).code, 255);
+    EXPECT_EQ(run_vako(disk, {"-r"}).code, 0);
+    // A game that cannot be started counts as ended.
+    disk.program("VAKOGLIM.EXE");
+    const Outcome r = run_vako(disk, {"/hn4"});
+    EXPECT_EQ(r.log, "VAKOGLIM.EXE\t-n2\n");
+    EXPECT_EQ(r.code, 0);
+}
+
+// Each run of the game is followed by text mode (INT 10h AX=0003h).
+TEST(Launcher, TextModeAfterEveryGameRun) {
+    Disk disk;
+    disk.program("VAKOGLIM.EXE");
+    disk.program("ZOOMRA.EXE");
+    const fs::path trace = disk.dir / "trace.txt";
+    run_vako(disk, {"/hn4"},
+             {{"VPC_STANDIN_EXITS_ZOOMRA_EXE", "7,7,0"}, {"VPC_TRACE", trace.string()}});
+    std::istringstream in(slurp(trace));
+    std::string calls;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("spawn ZOOMRA.EXE") != std::string::npos) calls += 'S';
+        if (line.find("int 10h ax=0003") != std::string::npos) calls += 'T';
+        if (line.find("exec VAKOGLIM.EXE") != std::string::npos) calls += 'E';
+    }
+    EXPECT_EQ(calls, "STSTSTE");
+}
+
+TEST(Launcher, ProgramsAreFoundAlongTheDosPath) {
+    Disk disk;
+    disk.program("VAKOGLIM.EXE", "bin");
+    disk.program("zoomra.exe", "bin");
+    const Outcome r = run_vako(disk, {"/ey3"}, {{"VPC_DOSPATH", (disk.dir / "bin").string()}});
+    EXPECT_EQ(r.log, "zoomra.exe\t/ey3\nVAKOGLIM.EXE\t-n2\n");
+    EXPECT_EQ(r.code, 0);
+}
+
+TEST(Launcher, MemoryCheckAtItsLimit) {
+    Disk disk;
+    disk.program("VAKOGLIM.EXE");
+    disk.program("ZOOMRA.EXE");
+    Outcome r = run_vako(disk, {"/hn1"}, {{"VPC_FREEMEM", "399999"}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.log, "ZOOMRA.EXE\t/hn1\n"); // the game ran before the check
+    EXPECT_EQ(r.console, "\nSorry.  This program requires more memory.\n"
+                         "You should have 520K DOS application memory available\n"
+                         "before running this program, only have 399999");
+    fs::remove(disk.dir / "standins.log");
+    r = run_vako(disk, {}, {{"VPC_FREEMEM", "400000"}});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.log, "VAKOGLIM.EXE\t-n2\n");
+}
+
+} // namespace
