@@ -348,6 +348,7 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     std::vector<char*> argv = argv_of(argv0, argv_store);
     std::fflush(stdout);
     std::fflush(stderr);
+    if (m.host) m.host->before_handover(m);
     if (overlay) {
         ev.result = 0;
         m.rec.processes.push_back(ev);
@@ -368,6 +369,7 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (m.host) m.host->after_child(m);
     ev.result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m.rec.processes.push_back(ev);
     return ev.result;

@@ -208,6 +208,28 @@ TEST(Launcher, TextModeAfterEveryGameRun) {
     EXPECT_EQ(calls, "STSSE");
 }
 
+// One script typed along the chain: the game stand-in of the demo disk takes
+// "r" (race again) on its first run and "x" on its second.
+TEST(Launcher, OneScriptAlongTheChain) {
+    Disk disk;
+    disk.program("VAKOGLIM.EXE");
+    fs::copy_file(ZOOMRA_STANDIN, disk.dir / "ZOOMRA.EXE");
+    const fs::path script = disk.dir / "script.txt";
+    std::ofstream(script) << "key r\nkey x\n";
+    const fs::path record = disk.dir / "record.txt";
+    const Outcome r = run_vako(
+        disk, {"/ey2"},
+        {{"VPC_SCRIPT", script.string()}, {"VPC_SCRIPT_POS", (disk.dir / "place").string()}});
+    EXPECT_EQ(r.log, "VAKOGLIM.EXE\t-n2\n");
+    const std::string rec = slurp(record);
+    EXPECT_NE(rec.find("spawn\tZOOMRA.EXE\t" + (disk.dir / "ZOOMRA.EXE").string() +
+                       "\t7\t/ey2\n"
+                       "spawn\tZOOMRA.EXE\t" +
+                       (disk.dir / "ZOOMRA.EXE").string() + "\t0\t/ey2\n"),
+              std::string::npos)
+        << rec;
+}
+
 TEST(Launcher, ProgramsAreFoundAlongTheDosPath) {
     Disk disk;
     disk.program("VAKOGLIM.EXE", "bin");

@@ -43,6 +43,7 @@ struct Config {
     std::string fault;         // injected fault: "printer" or "disk:<name>" ("" none)
     std::string record;        // record file written when the run ends ("" none)
     std::string dos_path;      // DOS PATH: ':'-separated host folders
+    std::string script_pos;    // file with the script's place, shared along a chain of programs
     bool shot_at_exit = false; // headless: final.png also on an ordinary exit
 };
 
