@@ -186,12 +186,15 @@ TOW_DISCOUNT = -150  # a larger engine already has the heavy-duty cooling
 FEAT_CATS = [("EXT", "Exterior"), ("INT", "Interior"), ("SAF", "Safety and Security"),
              ("MEC", "Mechanical"), ("CNV", "Convenience")]
 # code: (category, text, condition). A condition names the option code that must
-# be standard on the model, a body set, or None for every model.
+# be standard on the model ("!" for one that must not be), gives a set of bodies
+# or a test of the line, or is None for every model.
+MINIVAN = lambda l: l["body"] == "van" and l["kind"] != "truck"
+BIG_VAN = lambda l: l["body"] == "van" and l["kind"] == "truck"
 FEATURES = {
     "BU01": ("EXT", "5 mph Bumpers - Body-colour fascias over energy-absorbing bumpers front "
-                    "and rear", CARS | {"van"}),
+                    "and rear", lambda l: l["body"] in CARS or MINIVAN(l)),
     "BU02": ("EXT", "Bumpers - Chrome front bumper and step rear bumper with license plate "
-                    "light", {"pickup", "sport utility"}),
+                    "light", lambda l: l["body"] in ("pickup", "sport utility") or BIG_VAN(l)),
     "TG01": ("EXT", "Solar Tinted Glass/Windshield Shade Band - Solar-tinted glass all "
                     "round with a shade band across the top of the windshield that cuts glare "
                     "and keeps the cabin cool", "TG01"),
@@ -210,7 +213,9 @@ FEATURES = {
     "UPCL": ("INT", "Upholstery - Cloth seats with adjustable lumbar support", "!LS01"),
     "LS01": ("INT", "Upholstery - Leather seating surfaces with perforated inserts", "LS01"),
     "SA01": ("INT", "Seating Arrangements - Seven passengers: two front buckets, a two-place "
-                    "middle bench and a removable three-place rear bench", {"van"}),
+                    "middle bench and a removable three-place rear bench", MINIVAN),
+    "SA03": ("INT", "Seating Arrangements - Three-place and four-place rear benches that lift "
+                    "out on quick-release latches", lambda l: BIG_VAN(l) and l["seats"] != "2 passengers"),
     "SA02": ("INT", "Seating Arrangements - Split fold-down rear seat back for long loads",
              {"wagon", "sedan"}),
     "BA01": ("SAF", "Airbags - Driver and right front passenger supplemental restraint "
@@ -993,6 +998,9 @@ def write_packages(line, m, optionp, poption, coption, optioncc):
     mc, _, _, _, _, trim, npk = m
     base = content_of(line, trim, 0)
     value_of = lambda items: sum(max(0, OPTIONS[c][2]) for c in items)
+    # a package is priced at the list value of what it adds to the base; each
+    # content group it adds is discounted a little more than the one before
+    price = savings = 0
     for k in range(npk):
         pkg = f"P{k + 1}A"
         name = f"{21 + trim}{k}A"
@@ -1000,8 +1008,9 @@ def write_packages(line, m, optionp, poption, coption, optioncc):
         extra = [c for c in fixed if c not in base]
         value = value_of(extra) - value_of([s for c in extra for s in SUPERSEDES.get(c, [])
                                             if s in base])
-        price = r5(value) if k > 0 else 0
-        savings = r5(price * (0.12 + 0.06 * k)) if k > 0 else 0
+        step = r5(value) - price if k > 0 else 0
+        price += step
+        savings += r5(step * min(0.4, 0.15 + 0.05 * (k - 1))) if k > 0 else 0
         optionp.row(mc, pkg, name, money(price), money(savings))
         for c in fixed:
             poption.row(mc, pkg, c, money(-2), "X")
@@ -1019,7 +1028,7 @@ def write_packages(line, m, optionp, poption, coption, optioncc):
                 for t, delta in ADJUST.get(a, []):
                     if price_of.get(t, 0) > 0:
                         optioncc.row(mc, pkg, a, t, money(delta))
-            if c.startswith("E") and price_of[c] > 0:
+            if c[0] == "E" and c[1:] in ENGINES and price_of[c] > 0:
                 rules.append(("TT01", TOW_DISCOUNT))
             for t, delta in rules:
                 if price_of.get(t, 0) > 0:
@@ -1034,6 +1043,8 @@ def write_features(line, m, base_fixed, featlink):
             ok = True
         elif isinstance(cond, set):
             ok = line["body"] in cond
+        elif callable(cond):
+            ok = cond(line)
         elif cond.startswith("!"):
             ok = cond[1:] not in base_fixed
         else:

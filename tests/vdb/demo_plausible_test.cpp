@@ -254,8 +254,11 @@ TEST_F(DemoCatalogue, PackagesSaveLessThanTheyCostAndCostMoreForMore) {
                 for (const Package& b : m.packages)
                     if (b.fixed.size() > a.fixed.size() &&
                         std::includes(b.fixed.begin(), b.fixed.end(), a.fixed.begin(),
-                                      a.fixed.end()))
+                                      a.fixed.end())) {
                         EXPECT_GT(b.price, a.price) << at << " and " << b.name;
+                        EXPECT_GT(b.price - b.savings, a.price - a.savings)
+                            << at << " and " << b.name;
+                    }
             }
 }
 
