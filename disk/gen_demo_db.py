@@ -8,6 +8,14 @@ specifications and paint colours. Everything a buyer reads is derived from one
 description per line, so the profile, the specifications, the options and the
 features agree with each other. Run it after changing the data; the texts are
 committed and turned into tables by dbfmake at build time.
+
+Where the screens' less common paths are reached (model-line index, model):
+the Tessara (0) has seven models; its GL (0, 1) has five packages, and its
+package 221A holds 25 optional items with long texts, a credit, n/a, n/c and
+inc. items, exclusive classes, added items and price changes; its V6 models
+(0, 3..6) have 26 specification lines, one without a value. The Aldera LX
+(8, 1) has six packages, the Arvenne 150 Cargo Van (24, 0) none. The Mirande
+(13) has 26 paint colours, the Quiltra (4) 22.
 """
 import os
 import sys
@@ -228,7 +236,7 @@ FEATURES = {
                     "each wheel", "AB01"),
     "KE01": ("SAF", "Remote Keyless Entry - Two transmitters, illuminated entry and panic "
                     "alarm", "KE01"),
-    "AS01": ("SAF", "Anti-theft Alarm - Perimeter alarm with starter interrupt", "AS01"),
+    "AS01": ("SAF", "Security Alarm - Perimeter alarm with starter interrupt", "AS01"),
     "EN01": ("MEC", "Engine - Platinum-tipped spark plugs, 100,000 mile tune-up interval",
              None),
     "EN02": ("MEC", "Engine - Electronic engine control with on-board diagnostics", None),
@@ -614,6 +622,8 @@ LINES = [
                 "Cargo area 256.0 cu ft behind the front seats", 35.0, 4490, 7700, 3560,
                 "LT215/85R16D all-season radials", 48.1, (14, 18)),
          paints=["RD01", "WH01", "BK01", "SI02"],
+         # the base cargo van has no packages (asking for them logs its missing
+         # OPTIONP rows, as the interface does for any such model)
          models=[("AC10", "Arvenne 150 Cargo Van", 16450, "I49", "A4", 0, 0),
                  ("AC20", "Arvenne 250 Cargo Van", 17980, "V58", "A4", 0, 2)]),
     dict(code="MER", make="CORLASK", name="Meridan", body="sport utility",

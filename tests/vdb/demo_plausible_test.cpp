@@ -363,11 +363,13 @@ TEST_F(DemoCatalogue, EnginesAndTransmissionsAgreeAcrossProfileSpecificationsAnd
     for (const auto& [engine, hp] : power) EXPECT_TRUE(outputs.insert(hp).second) << engine;
 }
 
-TEST_F(DemoCatalogue, FeaturesDoNotContradictTheOptions) {
+TEST_F(DemoCatalogue, FeaturesSplitAtTheirHyphenAndDoNotContradictTheOptions) {
     for (const Line& l : catalogue().lines)
         for (const Model& m : l.models) {
             int upholstery = 0;
             for (const feature_record& f : m.features) {
+                // the screens split a feature at its first hyphen
+                EXPECT_EQ(f.feat_text.find('-'), f.feat_text.find(" - ") + 1) << f.feat_text;
                 if (starts_with(f.feat_text, "Upholstery ")) ++upholstery;
                 if (catalogue().option_codes.count(f.feat_code) == 0 || m.packages.empty())
                     continue;
