@@ -674,6 +674,10 @@ def item_allowed(code, line):
         return False
     if code == "LD01" and line["drive"] == "Front-wheel drive":
         return False
+    if code in ("RB01", "AL02") and line["body"] == "van" and line["kind"] != "truck":
+        return False  # truck equipment, not for the minivans
+    if code in ("CS01", "PI01") and line["seats"] == "2 passengers":
+        return False  # a cargo van has no rear seats or side glass
     return True
 
 
@@ -742,8 +746,8 @@ def optional_items(line, model, fixed, k, npk):
     # the radio delete credit where a plain radio is standard
     if ("RD01" in fixed or "RD02" in fixed) and line["body"] in ("pickup", "van", "sedan"):
         items.append(("RDEL", OPTIONS["RDEL"][2]))
-    # bucket seats at no charge in the pickups' and vans' upper packages
-    if line["body"] in ("pickup", "van") and k >= 1:
+    # bucket seats instead of the bench at no charge in the pickups' upper packages
+    if line["body"] == "pickup" and k >= 1:
         items.append(("BK01", -1))
     return items
 
