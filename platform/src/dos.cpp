@@ -82,6 +82,24 @@ std::vector<std::string> dos_list_dir(const std::string& dir) {
     return out;
 }
 
+std::optional<std::string> dos_entry(const std::string& dir, std::string_view name) {
+    const std::string exact = dir + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(exact.c_str(), &st) == 0) return exact;
+    for (const std::string& e : dos_list_dir(dir))
+        if (iequal(e, name)) return dir + "/" + e;
+    return std::nullopt;
+}
+
+bool dos_inside(const std::string& dir, const std::string& path) {
+    char real_dir[PATH_MAX], real[PATH_MAX];
+    if (!::realpath(dir.c_str(), real_dir) || !::realpath(path.c_str(), real)) return false;
+    std::string d = real_dir;
+    if (d.back() != '/') d += '/';
+    const std::string_view p = real;
+    return p.size() > d.size() && p.substr(0, d.size()) == d;
+}
+
 namespace {
 
 void close_file(DosFile& f) {
@@ -197,9 +215,13 @@ int open_host(Machine& m, std::string_view name, const std::string& path, int fl
 }
 
 // The file to create: an existing one in any case, else the name as given.
+// An entry that is there but does not resolve inside the folder (a link
+// leading out, or dangling) is refused: creating through it would make a file
+// elsewhere.
 std::optional<std::string> create_path(Machine& m, std::string_view name) {
     if (!dos::is_plain_name(name)) return std::nullopt;
     if (auto p = dos::resolve(name)) return p;
+    if (dos_entry(dos_cwd(m), name)) return std::nullopt;
     return dos_cwd(m) + "/" + std::string(name);
 }
 
@@ -291,14 +313,10 @@ bool is_plain_name(std::string_view name) {
 
 std::optional<std::string> resolve(std::string_view name) {
     if (!is_plain_name(name)) return std::nullopt;
-    Machine& m = machine();
-    const std::string& cwd = dos_cwd(m);
-    const std::string exact = cwd + "/" + std::string(name);
-    struct stat st {};
-    if (::stat(exact.c_str(), &st) == 0) return exact;
-    for (const std::string& e : dos_list_dir(cwd))
-        if (iequal(e, name)) return cwd + "/" + e;
-    return std::nullopt;
+    const std::string& cwd = dos_cwd(machine());
+    auto path = dos_entry(cwd, name);
+    if (!path || !dos_inside(cwd, *path)) return std::nullopt;
+    return path;
 }
 
 int open(std::string_view name, Mode mode) {
@@ -306,8 +324,11 @@ int open(std::string_view name, Mode mode) {
     if (is_printer_name(name))
         return mode == Mode::read ? fail(m, err_access_denied) : open_printer(m);
     if (!is_plain_name(name)) return fail(m, err_path_not_found);
-    if (mode == Mode::write) // an existing file in any case, else a new one as named
-        return open_host(m, name, *create_path(m, name), O_WRONLY | O_CREAT);
+    if (mode == Mode::write) { // an existing file in any case, else a new one as named
+        const auto path = create_path(m, name);
+        if (!path) return fail(m, err_access_denied);
+        return open_host(m, name, *path, O_WRONLY | O_CREAT);
+    }
     const auto path = resolve(name);
     if (!path) return fail(m, err_file_not_found);
     return open_host(m, name, *path, mode == Mode::read ? O_RDONLY : O_RDWR);
@@ -320,7 +341,7 @@ int open_or_make(std::string_view name, int flags) {
     Machine& m = machine();
     if (is_printer_name(name)) return open_printer(m);
     const auto path = create_path(m, name);
-    if (!path) return fail(m, err_path_not_found);
+    if (!path) return fail(m, dos::is_plain_name(name) ? err_access_denied : err_path_not_found);
     return open_host(m, name, *path, flags | O_CREAT);
 }
 

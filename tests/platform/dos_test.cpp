@@ -76,6 +76,40 @@ TEST(DosFiles, RefusesNamesThatLeaveTheFolder) {
     EXPECT_TRUE(dos::is_plain_name("PLAIN.DAT"));
 }
 
+TEST(DosFiles, LinksLeadingOutOfTheFolderAreRefused) {
+    TempDir outside;
+    write_file(outside.file("SECRET.DAT"), "secret");
+    TempDir dir; // the current directory from here on
+    write_file(dir.file("PLAIN.DAT"), "plain");
+    std::filesystem::create_symlink(outside.file("SECRET.DAT"), dir.file("OUT.DAT"));
+    std::filesystem::create_symlink(outside.file("NEW.DAT"), dir.file("DANGLE.DAT"));
+    std::filesystem::create_symlink(outside.path, dir.file("OUTDIR"));
+    std::filesystem::create_symlink("PLAIN.DAT", dir.file("IN.DAT"));
+    fresh_machine();
+    for (const char* name : {"OUT.DAT", "out.dat", "DANGLE.DAT", "dangle.dat", "OUTDIR"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dos::resolve(name).has_value());
+        EXPECT_EQ(dos::open(name, dos::Mode::read), -1);
+        EXPECT_EQ(dos::open(name, dos::Mode::read_write), -1);
+        EXPECT_EQ(dos::open(name, dos::Mode::write), -1);
+        EXPECT_EQ(dos::create(name), -1);
+        EXPECT_EQ(dos::open_append(name), -1);
+        EXPECT_EQ(dos::access(name, 0), -1);
+    }
+    EXPECT_EQ(read_file(outside.file("SECRET.DAT")), "secret");
+    EXPECT_FALSE(exists(outside.file("NEW.DAT")));
+    // A link to a file of the folder itself is an ordinary name.
+    const int h = dos::open("in.dat", dos::Mode::read);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(read_all(h), "plain");
+    dos::close(h);
+    const int w = dos::open_append("IN.DAT");
+    ASSERT_GE(w, 0);
+    EXPECT_EQ(dos::write(w, bytes("+")), 1);
+    dos::close(w);
+    EXPECT_EQ(read_file(dir.file("PLAIN.DAT")), "plain+");
+}
+
 TEST(DosFiles, CreateKeepsTheNameAsGivenAndReusesAnExistingFile) {
     TempDir dir;
     write_file(dir.file("old.txt"), "old contents");
