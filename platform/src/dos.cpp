@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -102,13 +103,25 @@ bool dos_inside(const std::string& dir, const std::string& path) {
 
 namespace {
 
-void close_file(DosFile& f) {
-    if (f.fd >= 0) ::close(f.fd);
-    if (f.pid > 0) {
+// Ends a printer command that has not exited within `grace_ms`, and reaps it.
+void end_command(pid_t pid, uint32_t grace_ms) {
+    const timespec tick{0, 5'000'000};
+    for (uint32_t waited = 0;; waited += 5) {
         int status = 0;
-        while (::waitpid(f.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) return;
+        if (waited >= grace_ms) break;
+        ::nanosleep(&tick, nullptr);
     }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void close_file(Machine& m, DosFile& f) {
+    if (f.fd >= 0) ::close(f.fd); // the command sees the end of its input
+    if (f.pid > 0) end_command(f.pid, m.config.printer_grace_ms);
     f = DosFile{};
 }
 
@@ -157,6 +170,8 @@ bool start_printer_command(DosFile& f, std::string_view cmd) {
         ::close(p[1]);
         return false;
     }
+    // Writes wait for the command through poll(), with a bound.
+    ::fcntl(p[1], F_SETFL, ::fcntl(p[1], F_GETFL) | O_NONBLOCK);
     f.fd = p[1];
     f.pid = pid;
     return true;
@@ -267,16 +282,27 @@ int until_ready(Machine& m, const DosFile& f, bool write) {
 }
 
 // Writes from `done` on; false when the descriptor takes no more. A printer
-// command that has gone away gives EPIPE instead of ending the process.
-bool write_all(int fd, std::span<const uint8_t> data, size_t& done) {
+// command that has gone away gives EPIPE instead of ending the process; one
+// that takes nothing for `grace_ms` sets `stalled`.
+bool write_all(int fd, std::span<const uint8_t> data, size_t& done, uint32_t grace_ms,
+               bool& stalled) {
     sigset_t pipe_sig, old;
     sigemptyset(&pipe_sig);
     sigaddset(&pipe_sig, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_sig, &old);
     bool ok = true;
+    stalled = false;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{.fd = fd, .events = POLLOUT, .revents = 0};
+            const int r = ::poll(&p, 1, static_cast<int>(std::min<uint32_t>(grace_ms, INT_MAX)));
+            if (r > 0 || (r < 0 && errno == EINTR)) continue;
+            stalled = true;
+            ok = false;
+            break;
+        }
         if (n <= 0) {
             if (n < 0 && errno == EPIPE) {
                 const timespec zero{};
@@ -296,7 +322,7 @@ bool write_all(int fd, std::span<const uint8_t> data, size_t& done) {
 void dos_close_all(Machine& m) {
     auto& f = m.dos.files;
     for (size_t h = kFirstUser; h < f.size(); ++h)
-        if (f[h].open) close_file(f[h]);
+        if (f[h].open) close_file(m, f[h]);
 }
 
 } // namespace pc
@@ -396,11 +422,17 @@ long write(int handle, std::span<const uint8_t> data) {
         if (go == 0) return static_cast<long>(data.size()); // ignored: as if written
         if (go < 0) return -1;
         const size_t from = done;
-        const bool ok = write_all(f->fd, data, done);
+        bool stalled = false;
+        const bool ok = write_all(f->fd, data, done, m.config.printer_grace_ms, stalled);
         if (f->printer)
             m.rec.printer.append(reinterpret_cast<const char*>(data.data() + from), done - from);
         if (ok) break;
         if (!f->printer) return fail(m, err_write_fault);
+        if (stalled && f->pid > 0) { // a command that stopped reading is ended
+            ::kill(f->pid, SIGKILL);
+            end_command(f->pid, 0);
+            f->pid = -1;
+        }
         // The printer stopped taking output: a device write fault.
         const int answer = dos_critical_error(m, 0xB900, 0x0A, kPrnHeaderSeg, kPrnHeaderOff);
         if (answer == 0) return static_cast<long>(data.size());
@@ -445,7 +477,7 @@ int close(int handle) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f || handle < static_cast<int>(kFirstUser)) return fail(m, err_invalid_handle);
-    close_file(*f);
+    close_file(m, *f);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include <array>
 #include <cstring>
 
+#include <signal.h>
+
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "test_util.h"
@@ -390,4 +392,37 @@ TEST(DosPrinter, CommandThatStopsReadingIsAWriteFault) {
     EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
     EXPECT_LT(pc::machine().rec.printer.size(), big.size());
     EXPECT_EQ(dos::close(h), 0);
+}
+
+// A command that neither reads nor exits: the write that fills the pipe fails
+// as a device fault once the grace is over, and closing does not wait on it.
+TEST(DosPrinter, CommandThatHangsIsEndedAfterTheGrace) {
+    TempDir dir;
+    for (const bool big_write : {true, false}) {
+        SCOPED_TRACE(big_write ? "write stalls" : "close waits");
+        pc::Config cfg;
+        cfg.printer = "|sleep 600";
+        cfg.printer_grace_ms = 50;
+        fresh_machine(cfg);
+        g_calls.clear();
+        g_answers = {3};
+        g_ready_after = 99;
+        pc::set_int24(&recording_handler);
+        const int h = dos::create("PRN");
+        ASSERT_GE(h, 0);
+        const pid_t pid = pc::machine().dos.files[static_cast<size_t>(h)].pid;
+        ASSERT_GT(pid, 0);
+        const std::string data(big_write ? 1 << 20 : 100, 'x');
+        if (big_write) {
+            EXPECT_EQ(dos::write(h, bytes(data)), -1);
+            EXPECT_EQ(dos::last_error(), dos::err_fail_int24);
+            ASSERT_EQ(g_calls.size(), 1u);
+            EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
+        } else {
+            EXPECT_EQ(dos::write(h, bytes(data)), 100);
+            EXPECT_TRUE(g_calls.empty());
+        }
+        EXPECT_EQ(dos::close(h), 0);
+        EXPECT_NE(::kill(pid, 0), 0); // ended and reaped
+    }
 }
