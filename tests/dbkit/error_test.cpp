@@ -209,6 +209,24 @@ TEST(DamagedFiles, MachineCollationIsByteOrder) {
     d4close_all(&cb);
 }
 
+// Memo files whose block size is stored in 32 bits (blocks of 64 KB).
+TEST(DamagedFiles, MemoBlockSizeInThirtyTwoBits) {
+    Bytes fpt(65536 + 16, 0);
+    set32be(fpt, 0, 2);     // next free block
+    set32be(fpt, 4, 65536); // block size
+    set32be(fpt, 65536, 1); // text memo
+    set32be(fpt, 65536 + 4, 5);
+    std::copy_n("hello", 5, fpt.begin() + 65536 + 8);
+    dbkit::Source s = dbkit::source_from_bytes(fpt);
+    dbkit::FptInfo info;
+    ASSERT_TRUE(dbkit::fpt_read_header(s, info));
+    EXPECT_EQ(info.block_size, 65536u);
+    std::string memo;
+    ASSERT_TRUE(dbkit::fpt_read_memo(s, info, 1, memo));
+    EXPECT_EQ(memo, "hello");
+    EXPECT_FALSE(dbkit::fpt_read_memo(s, info, 2, memo));
+}
+
 TEST(DamagedFiles, FieldReadsInTheErrorState) {
     InDir in(fixtures / "xbase-cdx");
     DbContext cb;
