@@ -135,6 +135,28 @@ TEST(GfxTools, StoredPlanePastSixtyFourKilobytesMakesNoClip) {
     EXPECT_EQ(run(std::string(ECL_MAKE) + " -s D noise.png n.ecl"), 0);
 }
 
+// Extracting without an output name writes only plain names into the
+// current folder; a stored name with a path is refused.
+TEST(GfxTools, ExtractWritesNoStoredPathOutsideTheFolder) {
+    gfx_test::TempDir dir;
+    std::filesystem::create_directory(dir.file("in"));
+    const std::vector<LibItem> items = {{"../evil.ecl", sample(10, 0)},
+                                        {"/tmp/x.ecl", sample(10, 1)},
+                                        {"a\\b.ecl", sample(10, 2)},
+                                        {"good.ecl", sample(10, 0)}};
+    write_file(dir.file("in/x.glb"), make_glib(items));
+    const std::string tool = "cd in && " + std::string(GLIB_TOOL) + " extract x.glb ";
+    for (const char* name : {"../evil.ecl", "/tmp/x.ecl", "a\\b.ecl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(run(tool + "'" + name + "'"), 0);
+    }
+    EXPECT_FALSE(read_file(dir.file("evil.ecl")).has_value());
+    EXPECT_EQ(run(tool + "good.ecl"), 0);
+    EXPECT_EQ(read_file(dir.file("in/good.ecl")), sample(10, 0));
+    EXPECT_EQ(run(tool + "'../evil.ecl' safe.ecl"), 0) << "an output name given by the user";
+    EXPECT_EQ(read_file(dir.file("in/safe.ecl")), sample(10, 0));
+}
+
 TEST(GfxTools, LibrariesOfBothFormsReadByTheLibrary) {
     gfx_test::boot_plain();
     gfx_test::TempDir dir;
