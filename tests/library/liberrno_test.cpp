@@ -1,5 +1,6 @@
 // Library errors, system messages, the critical-error and Ctrl-Break handlers.
 #include <cstring>
+#include <filesystem>
 
 #include "errtrap.h"
 #include "libbase_fixture.h"
@@ -248,6 +249,36 @@ TEST_F(ErrTest, PrinterNotReady) {
         printer_error_flag = 0;
         EXPECT_EQ(printer_not_ready(4), expect) << int{status};
     }
+}
+
+// The status is the handle's own: a file on disk is always ready, even while
+// the printer is not; an opened PRN follows the printer; a closed handle is
+// not ready.
+TEST_F(ErrTest, PrinterNotReadyAsksTheHandle) {
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "libbase_prn_dir";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir); // the DOS folder is the folder at boot
+    for (const uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
+        pc::Config cfg;
+        cfg.printer_status = status;
+        cfg.printer = ::testing::TempDir() + "libbase_prn2.txt";
+        boot_machine(cfg);
+        printer_error_flag = 0;
+        const int file = pc::dos::create("REPORT.TXT");
+        ASSERT_GE(file, 0);
+        EXPECT_EQ(printer_not_ready(file), 0) << int{status};
+        const int prn = pc::dos::open("PRN", pc::dos::Mode::write);
+        ASSERT_GE(prn, 0);
+        EXPECT_EQ(printer_not_ready(prn), status == 0x90 ? 0 : 255) << int{status};
+        printer_error_flag = 0;
+        pc::dos::close(file);
+        pc::dos::close(prn);
+        EXPECT_EQ(printer_not_ready(file), 255) << "a closed handle";
+    }
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ErrTest, CtrlBreakIsIgnored) {
