@@ -169,3 +169,24 @@ TEST(GfxSteps, DitherPassesFollowTheMaskOrder) {
         ecp_kill(clip);
     }
 }
+
+// The box order comes from the seed: the same seed draws the same boxes first,
+// another seed other boxes.
+TEST(GfxSteps, BoxDissolveOrderFollowsItsSeed) {
+    auto first_boxes = [](long seed) {
+        boot_mode3();
+        set_box(0, 0, 80, 480, 7);
+        box_dissolve_seed(seed);
+        EXPECT_TRUE(run_steps(12, [] { box_screen(nullptr); })) << seed;
+        box_dissolve_seed(-1);
+        return planes_hash(0, 480);
+    };
+    const uint64_t a = first_boxes(5);
+    EXPECT_EQ(first_boxes(5), a) << "same seed, same order";
+    EXPECT_NE(first_boxes(6), a) << "another seed, another order";
+    EXPECT_NE(a, [] {
+        boot_mode3();
+        set_box(0, 0, 80, 480, 7);
+        return planes_hash(0, 480);
+    }()) << "boxes were drawn";
+}
