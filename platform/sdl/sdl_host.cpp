@@ -1,7 +1,7 @@
 // The window host: shows the machine's frames in a resizable SDL2 window at
 // 4:3, turns host keys and mouse into PC scan codes, BIOS words and mouse
-// driver input, and plays the speaker as a square wave.
-#include "pc/sdl_host.h"
+// driver input, and plays the speaker as a square wave. Built as a module
+// that window_loader.cpp opens, so that headless runs never load SDL.
 
 #include <SDL.h>
 
@@ -404,14 +404,11 @@ void SdlHost::key_up(Machine& m, const SDL_KeyboardEvent& k) {
     }
 }
 
-std::unique_ptr<Host> make_window_host(Machine& m) {
-    return std::make_unique<SdlHost>(m);
-}
-
 } // namespace
 
-void use_window_host() {
-    register_window_host(&make_window_host);
-}
-
 } // namespace pc::sdl
+
+// The module's one entry point: a window host for `m` (owned by the caller).
+extern "C" __attribute__((visibility("default"))) pc::Host* vpc_make_window_host(pc::Machine& m) {
+    return new pc::sdl::SdlHost(m);
+}
