@@ -61,21 +61,31 @@ class PaletteMap {
 };
 
 // Pixel indices into `idx` and the palette; false with more than 256 colours.
+// Screens are mostly runs of one colour: four pixels at a time are checked
+// against the last one before any lookup.
 bool index_pixels(const Frame& f, std::vector<uint8_t>& idx, PaletteMap& map) {
-    idx.resize(f.rgba.size());
-    uint32_t last = 0;
-    uint8_t last_index = 0;
-    bool have_last = false;
-    for (size_t i = 0; i < idx.size(); ++i) {
-        const uint32_t c = f.rgba[i] & 0x00FFFFFFu;
-        if (!have_last || c != last) {
-            const std::optional<uint8_t> k = map.index(c);
-            if (!k) return false;
-            last = c;
-            last_index = *k;
-            have_last = true;
+    const size_t n = f.rgba.size();
+    idx.resize(n);
+    if (n == 0) return true;
+    const uint32_t* px = f.rgba.data();
+    uint8_t* out = idx.data();
+    std::optional<uint8_t> first = map.index(px[0] & 0x00FFFFFFu);
+    uint32_t last = px[0];
+    uint8_t last_index = *first;
+    for (size_t i = 0; i < n;) {
+        if (i + 4 <= n && px[i] == last && px[i + 1] == last && px[i + 2] == last &&
+            px[i + 3] == last) {
+            out[i] = out[i + 1] = out[i + 2] = out[i + 3] = last_index;
+            i += 4;
+            continue;
         }
-        idx[i] = last_index;
+        if (px[i] != last) {
+            const std::optional<uint8_t> k = map.index(px[i] & 0x00FFFFFFu);
+            if (!k) return false;
+            last = px[i];
+            last_index = *k;
+        }
+        out[i++] = last_index;
     }
     return true;
 }
