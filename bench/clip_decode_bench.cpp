@@ -1,15 +1,24 @@
-// Decoding a full-screen 640x480 clip: the LZW planes beside the compress
-// program's own decoder on the same streams (spawned and timed), the
-// run-length planes, whole-clip loads, and a full-screen latch copy.
+// Decoding a full-screen 640x480 clip: the LZW planes, one large stream of
+// those planes decoded in process beside the compress program's own decoder
+// on the same file (its start-up, timed on an empty stream, taken off), the
+// run-length planes, whole-clip loads, and a full-screen latch copy. The
+// work folder is removed when the program ends.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 #include "de_lzw.h"
 #include "decode.h"
@@ -25,14 +34,19 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr size_t kPlane = 80 * 480;
 
+struct WorkDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("clip_bench_" + std::to_string(::getpid()));
+    WorkDir() { std::filesystem::create_directories(path); }
+    ~WorkDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 std::filesystem::path work_dir() {
-    static const auto d = [] {
-        auto p =
-            std::filesystem::temp_directory_path() / ("clip_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return d;
+    static const WorkDir d;
+    return d.path;
 }
 
 // A picture-like plane: bands, gradients and some noise.
@@ -130,17 +144,91 @@ void BM_LzwDecodeFullScreenPlanes(benchmark::State& state) {
 }
 BENCHMARK(BM_LzwDecodeFullScreenPlanes)->Unit(benchmark::kMicrosecond);
 
-void BM_UncompressSameStreams(benchmark::State& state) {
-    const Streams& s = streams();
-    if (!s.have_compress) return state.SkipWithError("compress is not installed");
-    std::string cmd;
-    for (int p = 0; p < 4; ++p)
-        cmd += "compress -d -c " + (work_dir() / ("p" + std::to_string(p) + ".Z")).string() +
-               " > /dev/null; ";
-    for (auto _ : state) benchmark::DoNotOptimize(std::system(cmd.c_str()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * kPlane);
+// One large stream: the four planes 400 times over (61 MB), written by
+// compress -b 12, and an empty stream for compress's start-up alone.
+struct LargeStream {
+    Bytes z;
+    size_t raw_size = 0;
+    std::string file, empty;
+};
+
+const LargeStream& large_stream() {
+    static const LargeStream ls = [] {
+        LargeStream ls;
+        const Streams& s = streams();
+        const auto raw = work_dir() / "large";
+        {
+            std::ofstream out(raw, std::ios::binary);
+            for (int r = 0; r < 400; ++r)
+                for (const Bytes& p : s.raw) {
+                    out.write(reinterpret_cast<const char*>(p.data()), kPlane);
+                    ls.raw_size += kPlane;
+                }
+        }
+        ls.file = raw.string() + ".Z";
+        ls.empty = (work_dir() / "empty").string();
+        std::ofstream(ls.empty, std::ios::binary).flush();
+        const std::string cmd = "compress -f -b 12 " + raw.string() + " " + ls.empty +
+                                " 2>/dev/null; test -s " + ls.file;
+        if (std::system(cmd.c_str()) != 0) return ls;
+        ls.empty += ".Z";
+        std::ifstream z(ls.file, std::ios::binary);
+        ls.z.assign(std::istreambuf_iterator<char>(z), std::istreambuf_iterator<char>());
+        return ls;
+    }();
+    return ls;
 }
-BENCHMARK(BM_UncompressSameStreams)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Seconds that `compress -d -c file > /dev/null` takes, process and all.
+double compress_seconds(const std::string& file) {
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    std::string prog = "compress", d = "-d", c = "-c", f = file;
+    char* argv[] = {prog.data(), d.data(), c.data(), f.data(), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawnp(&pid, "compress", &fa, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+    const auto t1 = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&fa);
+    return status == 0 ? std::chrono::duration<double>(t1 - t0).count() : -1.0;
+}
+
+void BM_LzwDecodeLargeStream(benchmark::State& state) {
+    const LargeStream& ls = large_stream();
+    if (ls.z.empty()) return state.SkipWithError("compress is not installed");
+    boot();
+    Bytes out(ls.raw_size);
+    for (auto _ : state) {
+        if (lzw_decompress(ls.z, out) != static_cast<int>(ls.raw_size))
+            return state.SkipWithError("the large stream does not decode");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ls.raw_size));
+}
+BENCHMARK(BM_LzwDecodeLargeStream)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// compress -d on the same file, less the start-up of a run on an empty
+// stream timed beside it.
+void BM_UncompressLargeStreamLessStartup(benchmark::State& state) {
+    const LargeStream& ls = large_stream();
+    if (ls.z.empty()) return state.SkipWithError("compress is not installed");
+    double startup_total = 0;
+    for (auto _ : state) {
+        const double empty = compress_seconds(ls.empty);
+        const double full = compress_seconds(ls.file);
+        if (empty < 0 || full < 0) return state.SkipWithError("compress -d failed");
+        startup_total += empty;
+        state.SetIterationTime(std::max(full - empty, 1e-9));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ls.raw_size));
+    state.counters["startup_ms"] = 1000 * startup_total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_UncompressLargeStreamLessStartup)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
 
 void BM_RunLengthDecodeFullScreenPlanes(benchmark::State& state) {
     const Streams& s = streams();

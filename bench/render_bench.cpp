@@ -1,5 +1,6 @@
 // Rendering a 640x480 16-colour planar frame to RGBA, beside a plain copy of
-// the same output size as the limit.
+// the same output size as the limit: the vector path the machine picks, the
+// portable one, and a frame whose memory and registers did not change.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -22,7 +23,9 @@ std::unique_ptr<pc::Vga> planar_picture() {
     return v;
 }
 
-void BM_RenderPlanar640x480(benchmark::State& state) {
+void render_with(benchmark::State& state, pc::RenderPath path) {
+    const pc::RenderPath before = pc::vga_render_path();
+    if (!pc::vga_use_render_path(path)) return state.SkipWithError("the CPU lacks this path");
     const auto v = planar_picture();
     pc::Frame f;
     for (auto _ : state) {
@@ -30,8 +33,24 @@ void BM_RenderPlanar640x480(benchmark::State& state) {
         benchmark::DoNotOptimize(f.rgba.data());
         benchmark::ClobberMemory();
     }
+    pc::vga_use_render_path(before);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480 * 4);
+}
+
+void BM_RenderPlanar640x480(benchmark::State& state) {
+    render_with(state, pc::vga_render_path());
 }
 BENCHMARK(BM_RenderPlanar640x480);
+
+void BM_RenderPlanar640x480Ssse3(benchmark::State& state) {
+    render_with(state, pc::RenderPath::ssse3);
+}
+BENCHMARK(BM_RenderPlanar640x480Ssse3);
+
+void BM_RenderPlanar640x480Portable(benchmark::State& state) {
+    render_with(state, pc::RenderPath::portable);
+}
+BENCHMARK(BM_RenderPlanar640x480Portable);
 
 void BM_CopyFrameBytes(benchmark::State& state) {
     const std::vector<uint32_t> src(640 * 480, 0xFF123456u);
@@ -41,8 +60,18 @@ void BM_CopyFrameBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480 * 4);
 }
 BENCHMARK(BM_CopyFrameBytes);
+
+// A host's frame when nothing changed: the check alone, no render.
+void BM_UnchangedFrameCheck(benchmark::State& state) {
+    const auto v = planar_picture();
+    pc::VgaShown shown;
+    pc::vga_changed_since(*v, shown);
+    for (auto _ : state) benchmark::DoNotOptimize(pc::vga_changed_since(*v, shown));
+}
+BENCHMARK(BM_UnchangedFrameCheck);
 
 } // namespace
 

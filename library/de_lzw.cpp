@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <cstring>
 
 #include "pc/pc.h"
 
@@ -10,83 +10,105 @@ namespace {
 
 constexpr int kInitBits = 9;
 constexpr int kClear = 256;
-constexpr int kStackSize = 20012 - 4096;
+constexpr int kTableSize = 1 << kLzwMaxBits;
+// The longest string a code may stand for; a longer chain is a damaged stream.
+constexpr uint32_t kMaxString = 20012 - 4096;
 
-// The code reader: codes packed LSB first in byte groups of n_bits bytes.
+// The code reader: codes packed LSB first in groups of n_bits bytes; a width
+// change or a clear starts a new group. Each code is cut from one
+// little-endian word read at its byte.
 struct CodeReader {
-    std::span<const uint8_t> in;
-    size_t pos = 0;
+    const uint8_t* in = nullptr;
+    size_t size = 0;  // bytes of input
+    size_t group = 0; // first byte of the current group
+    size_t next = 0;  // first byte after it
+    int offset = 0;   // bit position in the group
+    int usable = 0;   // bit positions in the group where a whole code starts
     int n_bits = kInitBits;
     int maxbits = kLzwMaxBits;
     int maxcode = (1 << kInitBits) - 1;
     int maxmaxcode = 1 << kLzwMaxBits;
     bool clear_flg = false;
-    std::array<uint8_t, kLzwMaxBits> group{};
-    int offset = 0; // bit position in the group
-    int size = 0;   // usable bits in the group
 
     // The largest code of the current width; at the widest, the table's end.
     int limit() const { return n_bits >= maxbits ? maxmaxcode : (1 << n_bits) - 1; }
 
+    // A new group; false at the end of the input.
+    bool refill(int free_ent) {
+        if (free_ent > maxcode && n_bits < kLzwMaxBits) {
+            ++n_bits;
+            maxcode = limit();
+        }
+        if (clear_flg) {
+            n_bits = kInitBits;
+            maxcode = limit();
+            clear_flg = false;
+        }
+        if (next >= size) return false;
+        const size_t take = std::min(size - next, static_cast<size_t>(n_bits));
+        group = next;
+        next += take;
+        offset = 0;
+        usable = static_cast<int>(take) * 8 - (n_bits - 1);
+        return usable > 0; // a short last group with no whole code ends it
+    }
+
     int getcode(int free_ent) {
-        if (clear_flg || offset >= size || free_ent > maxcode) {
-            if (free_ent > maxcode && n_bits < kLzwMaxBits) {
-                ++n_bits;
-                maxcode = limit();
-            }
-            if (clear_flg) {
-                n_bits = kInitBits;
-                maxcode = limit();
-                clear_flg = false;
-            }
-            if (pos >= in.size()) return -1;
-            size_t take = std::min(in.size() - pos, static_cast<size_t>(n_bits));
-            for (size_t i = 0; i < take; ++i) group[i] = in[pos + i];
-            pos += take;
-            offset = 0;
-            size = static_cast<int>(take) * 8 - (n_bits - 1);
-            if (size <= 0) return -1; // a short last group with no whole code
+        if (clear_flg || offset >= usable || free_ent > maxcode) {
+            if (!refill(free_ent)) return -1;
         }
-        int code = 0;
-        for (int i = 0; i < n_bits; ++i) {
-            int bit = offset + i;
-            if (group[static_cast<size_t>(bit >> 3)] & (1 << (bit & 7))) code |= 1 << i;
+        const size_t at = group + static_cast<size_t>(offset >> 3);
+        uint32_t w = 0;
+        if (at + 4 <= size) {
+            w = static_cast<uint32_t>(in[at]) | static_cast<uint32_t>(in[at + 1]) << 8 |
+                static_cast<uint32_t>(in[at + 2]) << 16 | static_cast<uint32_t>(in[at + 3]) << 24;
+        } else {
+            for (size_t i = 0; at + i < size; ++i)
+                w |= static_cast<uint32_t>(in[at + i]) << (8 * i);
         }
+        const int code = static_cast<int>((w >> (offset & 7)) & ((1u << n_bits) - 1));
         offset += n_bits;
         return code;
     }
 };
 
-// The code tables: the prefix and suffix of every code, and the stack that
-// turns a code's string around.
-struct Tables {
-    std::vector<uint16_t> prefix = std::vector<uint16_t>(1 << kLzwMaxBits, 0);
-    std::vector<uint8_t> suffix = std::vector<uint8_t>(1 << kLzwMaxBits, 0);
-    std::vector<uint8_t> stack = std::vector<uint8_t>(kStackSize);
-    Tables() {
-        for (int c = 0; c < 256; ++c) suffix[static_cast<size_t>(c)] = static_cast<uint8_t>(c);
-    }
+// Each code's string is a run of output already written: where it starts
+// and how long it is. A new code is the previous string plus the first byte
+// of the one after it, which follows it in the output.
+struct Entry {
+    uint32_t at, len;
 };
 
-// Writes the string of `code` (for the next free code: the previous string
-// plus its own first byte) into dst from `out`, as far as dst reaches; false
-// when the chain is longer than any string can be.
-bool put_string(Tables& t, int code, int oldcode, int free_ent, int& finchar,
-                std::span<uint8_t> dst, size_t& out) {
-    size_t sp = 0;
-    if (code == free_ent) {
-        t.stack[sp++] = static_cast<uint8_t>(finchar);
-        code = oldcode;
+// `n` bytes from `src` to `dst` (earlier output to later, never overlapping)
+// in whole words, with no byte written past dst + n.
+inline void copy_string(uint8_t* dst, const uint8_t* src, uint32_t n) {
+    if (n >= 8) {
+        uint64_t a, b;
+        for (; n > 16; n -= 16, src += 16, dst += 16) {
+            std::memcpy(&a, src, 8);
+            std::memcpy(&b, src + 8, 8);
+            std::memcpy(dst, &a, 8);
+            std::memcpy(dst + 8, &b, 8);
+        }
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + n - 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, src, 4);
+        std::memcpy(&b, src + n - 4, 4);
+        std::memcpy(dst, &a, 4);
+        std::memcpy(dst + n - 4, &b, 4);
+    } else if (n >= 2) {
+        uint16_t a, b;
+        std::memcpy(&a, src, 2);
+        std::memcpy(&b, src + n - 2, 2);
+        std::memcpy(dst, &a, 2);
+        std::memcpy(dst + n - 2, &b, 2);
+    } else if (n == 1) {
+        *dst = *src;
     }
-    while (code >= 256 && sp < t.stack.size()) {
-        t.stack[sp++] = t.suffix[static_cast<size_t>(code)];
-        code = t.prefix[static_cast<size_t>(code)];
-    }
-    if (code >= 256) return false;
-    finchar = t.suffix[static_cast<size_t>(code)];
-    if (sp < t.stack.size()) t.stack[sp++] = static_cast<uint8_t>(finchar);
-    while (sp > 0 && out < dst.size()) dst[out++] = t.stack[--sp];
-    return true;
 }
 
 // The stream's maximum code width and block mode; 0 after the refusal message.
@@ -110,37 +132,60 @@ int lzw_decompress(std::span<const uint8_t> src, std::span<uint8_t> dst) {
     const int maxbits = stream_bits(src);
     if (maxbits == 0) return 0;
     const bool block = (src[2] & 0x80) != 0;
-    Tables t;
+    std::array<Entry, kTableSize> table; // entries below free_ent are set before use
 
     CodeReader rd;
-    rd.in = src.subspan(3);
+    rd.in = src.data() + 3;
+    rd.size = src.size() - 3;
     rd.maxbits = maxbits;
     rd.maxmaxcode = 1 << maxbits;
     rd.maxcode = rd.limit();
     int free_ent = block ? 257 : 256;
-    size_t out = 0;
+    uint8_t* const out0 = dst.data();
+    const size_t cap = dst.size();
 
-    int oldcode = rd.getcode(free_ent);
-    if (oldcode < 0 || oldcode > 255) return 0; // no stream, or no literal to start with
-    int finchar = oldcode;
-    if (out < dst.size()) dst[out++] = static_cast<uint8_t>(finchar);
+    const int first = rd.getcode(free_ent);
+    if (first < 0 || first > 255) return 0; // no stream, or no literal to start with
+    if (cap == 0) return 0;
+    out0[0] = static_cast<uint8_t>(first);
+    size_t out = 1;
+    if (out == cap) return 1;
+    Entry prev{0, 1}; // the previous code's string in the output
 
     for (int code; (code = rd.getcode(free_ent)) >= 0;) {
         if (code == kClear && block) {
-            std::fill_n(t.prefix.begin(), 256, 0);
             rd.clear_flg = true;
             free_ent = 256;
             if ((code = rd.getcode(free_ent)) < 0) break;
         }
         if (code > free_ent) break; // not a code this stream can hold yet
-        if (!put_string(t, code, oldcode, free_ent, finchar, dst, out)) break;
-        if (out >= dst.size()) break;
+        // The string: a literal, a known code, or (the next free code) the
+        // previous string plus its own first byte.
+        const Entry s = code < 256         ? Entry{0, 1}
+                        : code == free_ent ? Entry{prev.at, prev.len + 1}
+                                           : table[static_cast<size_t>(code)];
+        if (s.len > kMaxString) break;
+        const size_t room = cap - out;
+        if (code < 256) {
+            out0[out] = static_cast<uint8_t>(code);
+        } else if (code == free_ent) {
+            const uint32_t n = static_cast<uint32_t>(std::min<size_t>(prev.len, room));
+            copy_string(out0 + out, out0 + prev.at, n);
+            if (room > prev.len) out0[out + prev.len] = out0[prev.at];
+        } else {
+            copy_string(out0 + out, out0 + s.at,
+                        static_cast<uint32_t>(std::min<size_t>(s.len, room)));
+        }
+        if (s.len >= room) {
+            out = cap;
+            break;
+        }
         if (free_ent < rd.maxmaxcode) {
-            t.prefix[static_cast<size_t>(free_ent)] = static_cast<uint16_t>(oldcode);
-            t.suffix[static_cast<size_t>(free_ent)] = static_cast<uint8_t>(finchar);
+            table[static_cast<size_t>(free_ent)] = Entry{prev.at, prev.len + 1};
             ++free_ent;
         }
-        oldcode = code;
+        prev = Entry{static_cast<uint32_t>(out), s.len};
+        out += s.len;
     }
     return static_cast<int>(out);
 }

@@ -1,7 +1,7 @@
 // The window host: shows the machine's frames in a resizable SDL2 window at
 // 4:3, turns host keys and mouse into PC scan codes, BIOS words and mouse
-// driver input, and plays the speaker as a square wave.
-#include "pc/sdl_host.h"
+// driver input, and plays the speaker as a square wave. Built as a module
+// that window_loader.cpp opens, so that headless runs never load SDL.
 
 #include <SDL.h>
 
@@ -145,7 +145,8 @@ struct SdlHost : Host {
     SDL_Texture* texture = nullptr;
     int tex_w = 0, tex_h = 0;
     SDL_Rect dest{};
-    Frame frame;
+    VgaShown shown;           // what the texture holds
+    MouseShown pointer_shown; // and the pointer drawn over it
     uint32_t last_present = 0;
     SDL_AudioDeviceID audio = 0;
     std::atomic<uint32_t> hz{0};
@@ -233,18 +234,33 @@ void SdlHost::at_exit(Machine& m, int) {
 
 void SdlHost::present(Machine& m) {
     if (closed) return;
-    vga_render(m.vga, frame);
-    mouse_overlay(m, frame);
-    if (frame.width <= 0 || frame.height <= 0) return;
-    if (!texture || tex_w != frame.width || tex_h != frame.height) {
+    const int fw = m.vga.geom.width, fh = m.vga.geom.height;
+    if (fw <= 0 || fh <= 0) return;
+    if (!texture || tex_w != fw || tex_h != fh) {
         if (texture) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                    frame.width, frame.height);
-        tex_w = frame.width;
-        tex_h = frame.height;
+                                    fw, fh);
+        tex_w = fw;
+        tex_h = fh;
+        shown.valid = false;
     }
     if (!texture) return;
-    SDL_UpdateTexture(texture, nullptr, frame.rgba.data(), frame.width * 4);
+    // Render straight into the texture, and only when the picture can differ.
+    const MouseShown pointer = mouse_shown(m);
+    const bool pointer_moved = pointer != pointer_shown;
+    if (vga_changed_since(m.vga, shown) || pointer_moved) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+            shown.valid = false;
+            return;
+        }
+        const FrameView view{static_cast<uint32_t*>(pixels), fw, fh, pitch / 4};
+        vga_render_into(m.vga, view);
+        mouse_overlay(m, view);
+        SDL_UnlockTexture(texture);
+        pointer_shown = pointer;
+    }
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &ww, &wh);
     // The largest 4:3 box that fits, centred.
@@ -303,9 +319,9 @@ void SdlHost::wait_us(Machine& m, uint64_t us) {
 }
 
 void SdlHost::mouse_to_frame(Machine& m, int wx, int wy) {
-    if (dest.w <= 0 || dest.h <= 0 || frame.width <= 0) return;
-    const int px = std::clamp((wx - dest.x) * frame.width / dest.w, 0, frame.width - 1);
-    const int py = std::clamp((wy - dest.y) * frame.height / dest.h, 0, frame.height - 1);
+    if (dest.w <= 0 || dest.h <= 0 || tex_w <= 0 || tex_h <= 0) return;
+    const int px = std::clamp((wx - dest.x) * tex_w / dest.w, 0, tex_w - 1);
+    const int py = std::clamp((wy - dest.y) * tex_h / dest.h, 0, tex_h - 1);
     mouse_move_pixels(m, px, py);
 }
 
@@ -388,14 +404,11 @@ void SdlHost::key_up(Machine& m, const SDL_KeyboardEvent& k) {
     }
 }
 
-std::unique_ptr<Host> make_window_host(Machine& m) {
-    return std::make_unique<SdlHost>(m);
-}
-
 } // namespace
 
-void use_window_host() {
-    register_window_host(&make_window_host);
-}
-
 } // namespace pc::sdl
+
+// The module's one entry point: a window host for `m` (owned by the caller).
+extern "C" __attribute__((visibility("default"))) pc::Host* vpc_make_window_host(pc::Machine& m) {
+    return new pc::sdl::SdlHost(m);
+}

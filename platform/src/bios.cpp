@@ -455,6 +455,7 @@ void bios_set_mode(Machine& m, uint8_t mode_byte) {
     const ModeInfo* info = mode_info(mode);
     if (!info) return; // a mode this adapter does not offer: nothing changes
     vga_program_mode(m.vga, mode);
+    ++m.vga.mem_serial; // the font
     m.bios.mode = mode;
     m.bios.mode_set_done = true;
     const auto font = rom_font(info->char_height);
@@ -486,6 +487,7 @@ void bios_set_mode(Machine& m, uint8_t mode_byte) {
 }
 
 void bios_teletype(Machine& m, uint8_t ch, uint8_t colour) {
+    ++m.vga.mem_serial;
     const ModeInfo& i = current(m);
     const Pos p = cursor(m);
     int row = p.row, col = p.col;
@@ -519,6 +521,7 @@ void bios_teletype(Machine& m, uint8_t ch, uint8_t colour) {
 }
 
 void int10(Machine& m, Regs& r) {
+    ++m.vga.mem_serial; // drawing, scrolling and text calls write video memory directly
     switch (r.ah()) {
     case 0x00:
         bios_set_mode(m, r.al());

@@ -31,6 +31,7 @@ struct HeadlessHost : Host {
     uint64_t series_start = 0, last_poll = 0;
     bool delivering = false; // guards against polls made while an event is given
     bool script_done = false;
+    Frame frame; // kept from shot to shot
 
     void input_poll(Machine& m, bool blocking) override;
     void frame_ready(Machine&) override {}
@@ -69,7 +70,7 @@ void HeadlessHost::load_place(const Machine& m) {
 }
 
 void HeadlessHost::shot(Machine& m, const std::string& name) {
-    Frame f;
+    Frame& f = frame;
     vga_render(m.vga, f);
     mouse_overlay(m, f);
     const std::string path = m.config.shot_dir.empty() ? name : m.config.shot_dir + "/" + name;

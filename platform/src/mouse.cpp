@@ -171,10 +171,9 @@ void mouse_button(Machine& m, int button, bool down) {
     }
 }
 
-void mouse_overlay(const Machine& m, Frame& f) {
+void mouse_overlay(const Machine& m, const FrameView& f) {
     const Mouse& mo = m.mouse;
-    if (!mo.installed || mo.hide_count != 0 || f.width <= 0 || f.height <= 0) return;
-    if (f.rgba.size() < static_cast<size_t>(f.width) * static_cast<size_t>(f.height)) return;
+    if (!mo.installed || mo.hide_count != 0 || f.width <= 0 || f.height <= 0 || !f.px) return;
     const MouseScreen s = mouse_screen(m);
     const int px = static_cast<int>(static_cast<int64_t>(mo.x) * f.width / s.width);
     const int py = static_cast<int>(static_cast<int64_t>(mo.y) * f.height / s.height);
@@ -185,10 +184,21 @@ void mouse_overlay(const Machine& m, Frame& f) {
             const int x = px + static_cast<int>(col);
             const char c = kArrow[row][col];
             if (x < 0 || x >= f.width || c == ' ') continue;
-            f.rgba[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)] =
-                c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+            f.px[y * f.pitch + x] = c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
         }
     }
+}
+
+void mouse_overlay(const Machine& m, Frame& f) {
+    if (f.width <= 0 || f.height <= 0) return;
+    if (f.rgba.size() < static_cast<size_t>(f.width) * static_cast<size_t>(f.height)) return;
+    mouse_overlay(m, FrameView{f.rgba.data(), f.width, f.height, f.width});
+}
+
+MouseShown mouse_shown(const Machine& m) {
+    const Mouse& mo = m.mouse;
+    if (!mo.installed || mo.hide_count != 0) return {};
+    return {true, mo.x, mo.y};
 }
 
 } // namespace pc

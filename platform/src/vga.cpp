@@ -91,6 +91,7 @@ uint8_t vga_mem_read(Vga& v, uint16_t offset) {
 }
 
 void vga_mem_write(Vga& v, uint16_t offset, uint8_t value) {
+    ++v.mem_serial;
     const uint8_t map_mask = v.seq[kMapMask];
     if (chain4(v)) {
         const int p = offset & 3;
@@ -142,9 +143,10 @@ bool vga_cpu_read(Vga& v, uint32_t a, uint8_t& value) {
 bool vga_cpu_write(Vga& v, uint32_t a, uint8_t value) {
     const int64_t o = window_offset(v, a);
     if (o < 0) return false;
-    if (text_memory_mode(v))
+    if (text_memory_mode(v)) {
         v.text[static_cast<size_t>(o) & 0x7FFF] = value;
-    else
+        ++v.mem_serial;
+    } else
         vga_mem_write(v, static_cast<uint16_t>(o), value);
     return true;
 }

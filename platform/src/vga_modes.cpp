@@ -207,6 +207,7 @@ bool vga_program_mode(Vga& v, uint8_t bios_mode) {
 }
 
 void vga_clear_memory(Vga& v) {
+    ++v.mem_serial;
     for (auto& plane : v.planes) plane.fill(0);
     const bool cga = v.geom.kind == ScanKind::cga4;
     for (std::size_t i = 0; i < v.text.size(); i += 2) {
@@ -219,6 +220,7 @@ void vga_reset(Vga& v) {
     auto fresh = std::make_unique<Vga>(); // too large for the stack
     fresh->present = v.present;
     fresh->font = v.font;
+    fresh->mem_serial = v.mem_serial + 1;
     v = *fresh;
     vga_program_mode(v, 0x03);
     vga_clear_memory(v);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pc/vga.h"
+#include "vga_render_rows.h"
 
 namespace pc {
 
@@ -24,16 +25,6 @@ Lut16 attr_lut(const Vga& v) {
     return lut;
 }
 
-// For each plane byte, its 8 pixels (leftmost = most significant bit) as one
-// bit in each byte of a 64-bit word, leftmost in the low byte.
-constexpr std::array<uint64_t, 256> make_spread() {
-    std::array<uint64_t, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        for (int i = 0; i < 8; ++i) t[b] |= static_cast<uint64_t>((b >> (7 - i)) & 1) << (8 * i);
-    return t;
-}
-constexpr std::array<uint64_t, 256> kSpread = make_spread();
-
 // Bytes of memory per displayed row: the CRTC offset register counts words.
 int row_stride(const Vga& v) {
     return 2 * v.crtc[0x13];
@@ -42,6 +33,20 @@ int row_stride(const Vga& v) {
 uint16_t start_address(const Vga& v) {
     return static_cast<uint16_t>((v.crtc[0x0C] << 8) | v.crtc[0x0D]);
 }
+
+// For each byte of plane p, its 8 pixels' bit p placed so that the four
+// planes OR-ed together give four bytes, one per pixel pair: the left pixel
+// of the pair in the low nibble, the leftmost pair in the low byte.
+using Spread = std::array<std::array<uint32_t, 256>, 4>;
+constexpr Spread make_spread() {
+    Spread t{};
+    for (int p = 0; p < 4; ++p)
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if ((b >> (7 - i)) & 1) t[p][b] |= 1u << (8 * (i / 2) + 4 * (i % 2) + p);
+    return t;
+}
+constexpr Spread kSpread = make_spread();
 
 // Two neighbouring pixels (low nibble left) from one lookup.
 std::array<uint64_t, 256> pair_lut(const Lut16& lut) {
@@ -53,36 +58,71 @@ std::array<uint64_t, 256> pair_lut(const Lut16& lut) {
     return pairs;
 }
 
-void render_planar16(const Vga& v, Frame& f) {
-    const std::array<uint64_t, 256> pairs = pair_lut(attr_lut(v));
-    const int bytes = f.width / 8;
-    const int stride = row_stride(v);
-    uint32_t* out = f.rgba.data();
-    for (int y = 0; y < f.height; ++y) {
-        uint16_t a = static_cast<uint16_t>(start_address(v) + y * stride);
-        for (int bx = 0; bx < bytes; ++bx, ++a) {
-            const uint64_t px = kSpread[v.planes[0][a]] | (kSpread[v.planes[1][a]] << 1) |
-                                (kSpread[v.planes[2][a]] << 2) | (kSpread[v.planes[3][a]] << 3);
-            for (int i = 0; i < 4; ++i) {
-                const uint64_t two = px >> (16 * i);
-                const uint64_t c = pairs[(two & 0x0F) | ((two >> 4) & 0xF0)];
-                std::memcpy(out + 2 * i, &c, sizeof c);
-            }
-            out += 8;
-        }
-        out += f.width - bytes * 8;
+RenderPath choose_path() {
+    if (render_rows::have_avx2()) return RenderPath::avx2;
+    return render_rows::have_ssse3() ? RenderPath::ssse3 : RenderPath::portable;
+}
+
+bool path_available(RenderPath p) {
+    switch (p) {
+    case RenderPath::avx2:
+        return render_rows::have_avx2();
+    case RenderPath::ssse3:
+        return render_rows::have_ssse3();
+    case RenderPath::portable:
+        break;
+    }
+    return true;
+}
+RenderPath g_path = choose_path();
+
+void planar_bytes_portable(const Vga& v, const std::array<uint64_t, 256>& pairs, uint16_t a, int n,
+                           uint32_t* out) {
+    for (int bx = 0; bx < n; ++bx, ++a, out += 8) {
+        const uint32_t px = kSpread[0][v.planes[0][a]] | kSpread[1][v.planes[1][a]] |
+                            kSpread[2][v.planes[2][a]] | kSpread[3][v.planes[3][a]];
+        for (int i = 0; i < 4; ++i) std::memcpy(out + 2 * i, &pairs[(px >> (8 * i)) & 0xFF], 8);
     }
 }
 
-void render_chain4(const Vga& v, Frame& f) {
+void render_planar16(const Vga& v, FrameView f) {
+    const Lut16 lut = attr_lut(v);
+    const std::array<uint64_t, 256> pairs = pair_lut(lut);
+    const bool avx2 = g_path == RenderPath::avx2;
+    const bool ssse3 = avx2 || g_path == RenderPath::ssse3;
+    const int bytes = f.width / 8;
+    const int stride = row_stride(v);
+    for (int y = 0; y < f.height; ++y) {
+        const auto a = static_cast<uint16_t>(start_address(v) + y * stride);
+        uint32_t* out = f.px + y * f.pitch;
+        // The vector kernels take whole steps that do not wrap at the end of
+        // the planes; the portable loop does the rest.
+        const int straight = std::min(bytes, 65536 - a);
+        int done = 0;
+        auto kernel = [&](int step, auto run) {
+            const int chunks = (straight - done) / step;
+            if (chunks <= 0) return;
+            const uint8_t* const at[4] = {&v.planes[0][a + done], &v.planes[1][a + done],
+                                          &v.planes[2][a + done], &v.planes[3][a + done]};
+            run(at, chunks, lut.data(), out + 8 * done);
+            done += step * chunks;
+        };
+        if (avx2) kernel(32, render_rows::planar16_avx2);
+        if (ssse3) kernel(16, render_rows::planar16_ssse3);
+        planar_bytes_portable(v, pairs, static_cast<uint16_t>(a + done), bytes - done,
+                              out + 8 * done);
+    }
+}
+
+void render_chain4(const Vga& v, FrameView f) {
     std::array<uint32_t, 256> lut{};
     for (int i = 0; i < 256; ++i) lut[i] = rgba(v.dac[i & v.dac_mask]);
     // Doubleword addressing: each CRTC address is four CPU bytes.
     const int stride = 4 * row_stride(v);
     const auto start = static_cast<uint16_t>(start_address(v) * 4);
-    uint32_t* out = f.rgba.data();
     for (int y = 0; y < f.height; ++y) {
         const auto row = static_cast<uint16_t>(start + y * stride);
+        uint32_t* out = f.px + y * f.pitch;
         for (int x = 0; x < f.width; ++x) {
             const auto o = static_cast<uint16_t>(row + x);
             *out++ = lut[v.planes[o & 3][o & 0xFFFC]];
@@ -92,10 +132,10 @@ void render_chain4(const Vga& v, Frame& f) {
 
 // Modes 04h/05h: 2 bits a pixel, 80 bytes a row, even rows from 0 and odd
 // rows from 2000h of the B800h memory.
-void render_cga4(const Vga& v, Frame& f) {
+void render_cga4(const Vga& v, FrameView f) {
     const Lut16 lut = attr_lut(v);
-    uint32_t* out = f.rgba.data();
     for (int y = 0; y < f.height; ++y) {
+        uint32_t* out = f.px + y * f.pitch;
         const std::size_t row = static_cast<std::size_t>((y & 1) * 0x2000 + (y >> 1) * 80);
         for (int x = 0; x < f.width; ++x) {
             const uint8_t b = v.text[(row + static_cast<std::size_t>(x >> 2)) & 0x7FFF];
@@ -124,7 +164,7 @@ uint32_t glyph_row(const Vga& v, uint8_t ch, int line, int width) {
     return row;
 }
 
-void draw_cell(const Vga& v, Frame& f, const Lut16& lut, int cx, int cy, int cw, TextCell c,
+void draw_cell(const Vga& v, FrameView f, const Lut16& lut, int cx, int cy, int cw, TextCell c,
                int cursor_from, int cursor_to) {
     const int h = v.geom.char_height;
     const bool blink_mode = (v.attr[0x10] & 0x08) != 0;
@@ -137,13 +177,17 @@ void draw_cell(const Vga& v, Frame& f, const Lut16& lut, int cx, int cy, int cw,
         if (y >= f.height) return;
         uint32_t bits = glyph_row(v, c.ch, line, cw);
         if (line == underline || (line >= cursor_from && line <= cursor_to)) bits = 0x1FF;
-        uint32_t* out = &f.rgba[static_cast<std::size_t>(y * f.width + cx * cw)];
+        uint32_t* out = f.px + y * f.pitch + cx * cw;
         const int n = std::min(cw, f.width - cx * cw);
         for (int i = 0; i < n; ++i) out[i] = ((bits >> (cw - 1 - i)) & 1) ? fg : bg;
     }
 }
 
-void render_text(const Vga& v, Frame& f) {
+void fill(FrameView f, uint32_t colour) {
+    for (int y = 0; y < f.height; ++y) std::fill_n(f.px + y * f.pitch, f.width, colour);
+}
+
+void render_text(const Vga& v, FrameView f) {
     const Lut16 lut = attr_lut(v);
     const int cw = (v.seq[1] & 0x01) ? 8 : 9;
     const int stride = row_stride(v);
@@ -153,7 +197,7 @@ void render_text(const Vga& v, Frame& f) {
     const int cur_from = v.crtc[0x0A] & 0x1F, cur_to = v.crtc[0x0B] & 0x1F;
     const int cols = std::min(v.geom.cols, (f.width + cw - 1) / cw);
     if (cols * cw < f.width || v.geom.rows * v.geom.char_height < f.height)
-        std::fill(f.rgba.begin(), f.rgba.end(), 0xFF000000u); // area no cell covers
+        fill(f, 0xFF000000u); // area no cell covers
     for (int r = 0; r < v.geom.rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             const int cell = r * stride + c;
@@ -175,16 +219,13 @@ uint8_t vga_attr_to_dac(const Vga& v, uint8_t pixel) {
     return idx & v.dac_mask;
 }
 
-void vga_render(const Vga& v, Frame& out) {
-    out.width = v.geom.width;
-    out.height = v.geom.height;
-    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+void vga_render_into(const Vga& v, FrameView out) {
     if (v.seq[1] & 0x20) { // screen off
-        std::fill(out.rgba.begin(), out.rgba.end(), 0xFF000000u);
+        fill(out, 0xFF000000u);
         return;
     }
     if ((v.attr_index & 0x20) == 0) { // palette being loaded: the overscan colour shows
-        std::fill(out.rgba.begin(), out.rgba.end(), rgba(v.dac[v.attr[0x11] & v.dac_mask]));
+        fill(out, rgba(v.dac[v.attr[0x11] & v.dac_mask]));
         return;
     }
     switch (v.geom.kind) {
@@ -197,6 +238,44 @@ void vga_render(const Vga& v, Frame& out) {
     case ScanKind::text:
         return render_text(v, out);
     }
+}
+
+void vga_render(const Vga& v, Frame& out) {
+    out.width = v.geom.width;
+    out.height = v.geom.height;
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    vga_render_into(v, FrameView{out.rgba.data(), out.width, out.height, out.width});
+}
+
+bool vga_use_render_path(RenderPath p) {
+    if (!path_available(p)) return false;
+    g_path = p;
+    return true;
+}
+
+RenderPath vga_render_path() {
+    return g_path;
+}
+
+bool vga_changed_since(const Vga& v, VgaShown& last) {
+    const VgaGeometry& g = v.geom;
+    const VgaGeometry& s = last.geom;
+    const bool same_geom = g.kind == s.kind && g.width == s.width && g.height == s.height &&
+                           g.cols == s.cols && g.rows == s.rows && g.char_height == s.char_height;
+    if (last.valid && same_geom && last.mem_serial == v.mem_serial && last.seq == v.seq &&
+        last.attr_index == v.attr_index && last.attr == v.attr && last.crtc == v.crtc &&
+        last.dac_mask == v.dac_mask && last.dac == v.dac)
+        return false;
+    last.valid = true;
+    last.mem_serial = v.mem_serial;
+    last.geom = g;
+    last.seq = v.seq;
+    last.attr_index = v.attr_index;
+    last.attr = v.attr;
+    last.crtc = v.crtc;
+    last.dac_mask = v.dac_mask;
+    last.dac = v.dac;
+    return true;
 }
 
 } // namespace pc

@@ -178,3 +178,53 @@ TEST(HeadlessRun, TraceFileListsServiceCalls) {
     EXPECT_NE(t.find("int 10h ax=0012"), std::string::npos) << t;
     EXPECT_NE(t.find("spawn NOSUCH.EXE -> (not found)"), std::string::npos) << t;
 }
+
+// Screenshots keep every pixel and choose the smallest form: a 4-bit palette
+// up to 16 colours, 8-bit up to 256, RGB beyond; odd widths pack the last
+// nibble alone.
+TEST(HeadlessRun, ScreenshotsArePaletteImagesThatKeepEveryPixel) {
+    struct Case {
+        int width, height, colours;
+        int bit_depth, colour_type; // IHDR bytes 24 and 25
+    };
+    const Case cases[] = {
+        {640, 480, 2, 4, 3},   {641, 3, 16, 4, 3},  {7, 5, 17, 8, 3},
+        {320, 200, 256, 8, 3}, {33, 17, 257, 8, 2}, {1, 1, 1, 4, 3},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colours);
+        pc::Frame f;
+        f.width = c.width;
+        f.height = c.height;
+        uint32_t seed = 99;
+        for (int i = 0; i < c.width * c.height; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            // Each colour once in order, then at random.
+            const uint32_t k = static_cast<uint32_t>(i < c.colours ? i : (seed >> 8) % c.colours);
+            f.rgba.push_back(0xFF000000u | (k * 0x010307u & 0xFFFFFF) | (k & 1));
+        }
+        const std::string path = dir.file("shot.png");
+        ASSERT_TRUE(pc::write_png(path, f));
+        const std::string bytes = read_file(path);
+        ASSERT_GT(bytes.size(), 26u);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[24]), c.bit_depth);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[25]), c.colour_type);
+        auto img = load_png(path);
+        ASSERT_TRUE(img);
+        ASSERT_EQ(img->width, c.width);
+        ASSERT_EQ(img->height, c.height);
+        for (int i = 0; i < c.width * c.height; ++i) {
+            const uint32_t p = f.rgba[static_cast<size_t>(i)];
+            const auto got = img->at(i % c.width, i / c.width);
+            ASSERT_EQ(got,
+                      (std::array<uint8_t, 3>{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                              static_cast<uint8_t>(p >> 16)}))
+                << i;
+        }
+    }
+    pc::Frame bad;
+    bad.width = 4;
+    bad.height = 4; // no pixels
+    EXPECT_FALSE(pc::write_png(dir.file("bad.png"), bad));
+}

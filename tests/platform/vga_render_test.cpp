@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -259,3 +262,96 @@ TEST(VgaRender, ScreenOffIsBlack) {
 }
 
 } // namespace
+
+// The planar picture computed pixel by pixel, the plainest way.
+std::vector<uint32_t> plain_planar(const pc::Vga& v) {
+    std::vector<uint32_t> out;
+    const int stride = 2 * v.crtc[0x13];
+    const int start = (v.crtc[0x0C] << 8) | v.crtc[0x0D];
+    for (int y = 0; y < v.geom.height; ++y)
+        for (int x = 0; x < v.geom.width; ++x) {
+            const auto a = static_cast<uint16_t>(start + y * stride + x / 8);
+            int value = 0;
+            for (int p = 0; p < 4; ++p) value |= ((v.planes[p][a] >> (7 - x % 8)) & 1) << p;
+            const int reg = v.attr[value & v.attr[0x12] & 0x0F];
+            int dac =
+                (v.attr[0x10] & 0x80) ? (reg & 0x0F) | ((v.attr[0x14] & 0x03) << 4) : reg & 0x3F;
+            dac = (dac | ((v.attr[0x14] & 0x0C) << 4)) & v.dac_mask;
+            const auto& c = v.dac[static_cast<size_t>(dac)];
+            out.push_back(rgb(pc::dac_to_8bit(c[0]), pc::dac_to_8bit(c[1]), pc::dac_to_8bit(c[2])));
+        }
+    return out;
+}
+
+// Every render path against the plain one over random planes, palettes,
+// attribute settings, DAC contents and masks, and start addresses (some
+// wrapping past the end of the planes mid-row).
+TEST(VgaRender, EveryPathMatchesThePlainPlanarPicture) {
+    const pc::RenderPath before = pc::vga_render_path();
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(seed >> 24);
+    };
+    for (pc::RenderPath path :
+         {pc::RenderPath::portable, pc::RenderPath::ssse3, pc::RenderPath::avx2}) {
+        if (!pc::vga_use_render_path(path)) continue; // this CPU lacks it
+        SCOPED_TRACE(static_cast<int>(path));
+        for (int round = 0; round < 24; ++round) {
+            SCOPED_TRACE(round);
+            pc::Machine& m = fresh(round % 3 == 0 ? 0x10 : 0x12);
+            pc::Vga& v = m.vga;
+            for (auto& plane : v.planes)
+                for (auto& b : plane) b = next();
+            for (auto& c : v.dac)
+                c = {static_cast<uint8_t>(next() & 63), static_cast<uint8_t>(next() & 63),
+                     static_cast<uint8_t>(next() & 63)};
+            for (int i = 0; i < 16; ++i) v.attr[static_cast<size_t>(i)] = next() & 0x3F;
+            v.attr[0x10] = static_cast<uint8_t>(0x01 | (round & 1 ? 0x80 : 0));
+            v.attr[0x12] = round < 16 ? static_cast<uint8_t>(round) : next() & 0x0F;
+            v.attr[0x14] = next() & 0x0F;
+            v.dac_mask = round % 4 == 1 ? next() : 0xFF;
+            const int start = round % 5 == 2 ? 65536 - 40 * (round % 7) - 3 : next() * 257;
+            v.crtc[0x0C] = static_cast<uint8_t>(start >> 8);
+            v.crtc[0x0D] = static_cast<uint8_t>(start);
+            if (round % 6 == 5) v.crtc[0x13] = 41; // rows wider than the screen
+            pc::Frame f = render(m);
+            ASSERT_EQ(f.rgba, plain_planar(v));
+        }
+    }
+    pc::vga_use_render_path(before);
+}
+
+TEST(VgaRender, ChangeCheckSeesMemoryAndColourRegisterWrites) {
+    pc::Machine& m = fresh(0x12);
+    pc::VgaShown shown;
+    EXPECT_TRUE(pc::vga_changed_since(m.vga, shown)); // nothing shown yet
+    EXPECT_FALSE(pc::vga_changed_since(m.vga, shown));
+    (void)pc::peekb(0xA000, 10); // reads change nothing
+    (void)pc::inp(0x3DA);
+    EXPECT_FALSE(pc::vga_changed_since(m.vga, shown));
+    const std::function<void()> writes[] = {
+        [] { pc::pokeb(0xA000, 10, 0x55); },
+        [] { pc::outp(0x3C8, 7), pc::outp(0x3C9, 1), pc::outp(0x3C9, 2), pc::outp(0x3C9, 3); },
+        [] { attr(0x03, 0x21); },
+        [] { pc::outp(0x3C6, 0x0F); },
+        [] { pc::outp(0x3D4, 0x0D), pc::outp(0x3D5, 0x50); }, // start address
+        [] {
+            pc::Regs r;
+            r.ax = 0x0E41, r.bx = 0x0F;
+            pc::int86(0x10, r);
+        }, // teletype
+        [] {
+            pc::Regs r;
+            r.ax = 0x0003;
+            pc::int86(0x10, r);
+        },                                 // mode set
+        [] { pc::pokeb(0xB800, 0, 'x'); }, // text memory
+    };
+    for (size_t i = 0; i < std::size(writes); ++i) {
+        SCOPED_TRACE(i);
+        writes[i]();
+        EXPECT_TRUE(pc::vga_changed_since(m.vga, shown));
+        EXPECT_FALSE(pc::vga_changed_since(m.vga, shown));
+    }
+}

@@ -35,17 +35,24 @@ struct LeafLayout {
     uint8_t dup_mask, trail_mask, rec_bits, dup_bits, bytes;
 };
 
+// Points each key at its bytes, once key_bytes holds them all.
+void point_keys(CdxNode& n, uint16_t key_length) {
+    for (size_t i = 0; i < n.keys.size(); ++i)
+        n.keys[i].key = std::string_view(n.key_bytes).substr(i * key_length, key_length);
+}
+
 bool decode_interior(std::span<const uint8_t> b, uint16_t count, uint16_t key_length, CdxNode& n) {
     size_t entry = key_length + 8u;
     if (count * entry > cdx_node_size - node_header) return false;
+    n.keys.resize(count);
+    n.key_bytes.resize(size_t{count} * key_length);
     for (size_t i = 0; i < count; ++i) {
         size_t at = node_header + i * entry;
-        CdxKey k;
-        k.key.assign(reinterpret_cast<const char*>(b.data() + at), key_length);
-        k.recno = be32(b, at + key_length);
-        k.child = be32(b, at + key_length + 4);
-        n.keys.push_back(std::move(k));
+        std::memcpy(n.key_bytes.data() + i * key_length, b.data() + at, key_length);
+        n.keys[i].recno = be32(b, at + key_length);
+        n.keys[i].child = be32(b, at + key_length + 4);
     }
+    point_keys(n, key_length);
     return true;
 }
 
@@ -69,27 +76,33 @@ bool decode_leaf(std::span<const uint8_t> b, uint16_t count, uint16_t key_length
     if (count * size_t{l.bytes} > cdx_node_size - leaf_header) return false;
     size_t key_end = cdx_node_size;
     size_t info_end = leaf_header + count * size_t{l.bytes};
-    std::string prev;
+    n.keys.resize(count);
+    n.key_bytes.resize(size_t{count} * key_length);
     for (size_t i = 0; i < count; ++i) {
+        const size_t at = leaf_header + i * l.bytes;
         uint64_t v = 0;
-        for (size_t j = 0; j < l.bytes; ++j)
-            v |= uint64_t{b[leaf_header + i * l.bytes + j]} << (8 * j);
+        if (at + 8 <= cdx_node_size) { // one little-endian word, cut to the entry
+            for (size_t j = 0; j < 8; ++j) v |= uint64_t{b[at + j]} << (8 * j);
+            if (l.bytes < 8) v &= (uint64_t{1} << (8 * l.bytes)) - 1;
+        } else {
+            for (size_t j = 0; j < l.bytes; ++j) v |= uint64_t{b[at + j]} << (8 * j);
+        }
         uint32_t rec = static_cast<uint32_t>(v) & l.rec_mask;
         size_t dup = (v >> l.rec_bits) & l.dup_mask;
         size_t trail = (v >> (l.rec_bits + l.dup_bits)) & l.trail_mask;
-        if (dup + trail > key_length || dup > prev.size()) return false;
+        const size_t prev_size = i > 0 ? key_length : 0;
+        if (dup + trail > key_length || dup > prev_size) return false;
         size_t fresh = key_length - dup - trail;
         if (key_end < info_end + fresh) return false;
         key_end -= fresh;
-        CdxKey k;
-        k.key.reserve(key_length);
-        k.key.assign(prev, 0, dup);
-        k.key.append(reinterpret_cast<const char*>(b.data() + key_end), fresh);
-        k.key.append(trail, static_cast<char>(fill));
-        k.recno = rec;
-        prev = k.key;
-        n.keys.push_back(std::move(k));
+        // The duplicated bytes come from the key before.
+        char* key = n.key_bytes.data() + i * key_length;
+        if (dup > 0) std::memcpy(key, key - key_length, dup);
+        std::memcpy(key + dup, b.data() + key_end, fresh);
+        std::memset(key + dup + fresh, fill, trail);
+        n.keys[i].recno = rec;
     }
+    point_keys(n, key_length);
     return true;
 }
 
@@ -114,7 +127,7 @@ uint64_t node_limit(const CdxFile& f) {
     return f.src.size / cdx_node_size + 1;
 }
 
-int compare_prefix(const std::string& key, std::string_view text) {
+int compare_prefix(std::string_view key, std::string_view text) {
     size_t n = std::min(key.size(), text.size());
     int c = std::memcmp(key.data(), text.data(), n);
     if (c != 0 || n == text.size()) return c;
@@ -380,7 +393,7 @@ CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, Cdx
     found = false;
     c = CdxCursor{};
     std::string_view probe = text.substr(0, std::min<size_t>(text.size(), tag.key_length));
-    auto beyond = [&](const std::string& key) {
+    auto beyond = [&](std::string_view key) {
         const int cmp = compare_prefix(key, probe);
         return after ? cmp > 0 : cmp >= 0;
     };
@@ -390,7 +403,7 @@ CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, Cdx
         auto n = cdx_node(f, tag, offset);
         if (!n) return CdxResult::damaged;
         auto at = std::find_if(n->keys.begin(), n->keys.end(),
-                               [&](const CdxKey& k) { return beyond(k.key); });
+                               [&](const CdxNodeKey& k) { return beyond(k.key); });
         if (n->leaf()) {
             c.leaf = offset;
             c.index = static_cast<uint32_t>(at - n->keys.begin());
@@ -470,7 +483,18 @@ bool cdx_current(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, CdxKey& 
     if (c.eof) return false;
     auto n = cdx_node(f, tag, c.leaf);
     if (!n || c.index >= n->keys.size()) return false;
-    out = n->keys[c.index];
+    const CdxNodeKey& k = n->keys[c.index];
+    out.key.assign(k.key);
+    out.recno = k.recno;
+    out.child = k.child;
+    return true;
+}
+
+bool cdx_current_recno(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, uint32_t& recno) {
+    if (c.eof) return false;
+    auto n = cdx_node(f, tag, c.leaf);
+    if (!n || c.index >= n->keys.size()) return false;
+    recno = n->keys[c.index].recno;
     return true;
 }
 

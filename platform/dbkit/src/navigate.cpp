@@ -44,10 +44,11 @@ int load_at_cursor(DbTable& t, DbTag& tag) {
         clear_record(t);
         return r4eof;
     }
-    CdxKey k;
-    if (!cdx_current(*t.cdx, t.cdx->tags[tag.index], tag.cursor, k)) return index_damaged(t);
-    if (k.recno < 1 || k.recno > t.info.record_count) return index_damaged(t);
-    return load(t, k.recno);
+    uint32_t recno = 0;
+    if (!cdx_current_recno(*t.cdx, t.cdx->tags[tag.index], tag.cursor, recno))
+        return index_damaged(t);
+    if (recno < 1 || recno > t.info.record_count) return index_damaged(t);
+    return load(t, recno);
 }
 
 } // namespace

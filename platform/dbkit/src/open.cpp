@@ -12,6 +12,9 @@ DbContext::~DbContext() = default;
 
 namespace {
 
+// Tables and indexes up to this size are held in memory.
+constexpr uint64_t in_memory_limit = 64u << 20;
+
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -50,7 +53,9 @@ bool open_index(DbTable& t, const std::string& base) {
         return false;
     }
     t.cdx.emplace();
-    const bool ok = source_open_host(t.cdx->src, *path) && cdx_open(*t.cdx);
+    bool ok = source_open_host(t.cdx->src, *path);
+    if (ok) source_load(t.cdx->src, in_memory_limit); // seeks land all over it
+    ok = ok && cdx_open(*t.cdx);
     if (ok)
         for (CdxTagInfo& tag : t.cdx->tags) cdx_set_key_type(tag, t.info.fields);
     if (!ok) {
@@ -69,8 +74,7 @@ bool open_table(DbTable& t) {
         return false;
     }
     // Rows are visited in index order, all over the file: hold the table in
-    // memory (the index and memo files are read a node or block at a time).
-    constexpr uint64_t in_memory_limit = 64u << 20;
+    // memory (the memo file is read a block at a time).
     if (!source_open_host(t.dbf, *path)) {
         report_error(t.cb, e4open, t.name);
         return false;

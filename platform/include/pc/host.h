@@ -47,7 +47,8 @@ void finish_at_process_exit();
 // waits for input again.
 constexpr int kScriptEndExit = 86;
 
-// Write a frame as PNG (8-bit RGB); false on failure.
+// Write a frame as PNG (4-bit palette up to 16 colours, 8-bit palette up to
+// 256, else 8-bit RGB); false on failure.
 bool write_png(const std::string& path, const Frame& f);
 
 } // namespace pc

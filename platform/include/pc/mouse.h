@@ -17,6 +17,7 @@ namespace pc {
 struct Machine;
 struct Regs;
 struct Frame;
+struct FrameView;
 
 struct Mouse {
     bool installed = true;
@@ -42,5 +43,13 @@ void mouse_move_pixels(Machine& m, int px, int py);
 void mouse_button(Machine& m, int button, bool down);
 // Draw the pointer over a rendered frame when it is shown.
 void mouse_overlay(const Machine& m, Frame& f);
+void mouse_overlay(const Machine& m, const FrameView& f);
+// What the drawn pointer depends on, to tell whether it moved or hid since.
+struct MouseShown {
+    bool visible = false;
+    int x = 0, y = 0;
+    bool operator==(const MouseShown&) const = default;
+};
+MouseShown mouse_shown(const Machine& m);
 
 } // namespace pc

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct Vga {
     std::array<uint8_t, 256 * 16>
         font{};          // glyphs of the current text font (8 wide, char_height rows)
     bool present = true; // false: the colour ports answer as absent
+
+    // Counts writes to video memory and the font (planes, text memory, BIOS
+    // drawing, mode sets): an unchanged count means unchanged memory. Code
+    // writing `planes`, `text` or `font` directly bumps it.
+    uint64_t mem_serial = 0;
 };
 
 // Port access (3C0h-3CFh, 3D4h/3D5h, 3DAh, 3D8h/3D9h). The mono ports 3B4h/3B5h/
@@ -125,6 +131,40 @@ struct Frame {
     std::vector<uint32_t> rgba;
 };
 void vga_render(const Vga& v, Frame& out);
+
+// Pixels owned elsewhere (a window texture): `pitch` pixels from one row to
+// the next.
+struct FrameView {
+    uint32_t* px = nullptr;
+    int width = 0, height = 0;
+    std::ptrdiff_t pitch = 0;
+};
+// Render into `out`, which must be v.geom.width x v.geom.height.
+void vga_render_into(const Vga& v, FrameView out);
+
+// The planar 16-colour render has a portable path and vector ones for CPUs
+// with SSSE3 or AVX2; the fastest the CPU has is chosen at start. Tests and
+// benchmarks pick one; false when the CPU lacks it.
+enum class RenderPath { portable, ssse3, avx2 };
+bool vga_use_render_path(RenderPath p);
+RenderPath vga_render_path();
+
+// What the last shown frame was made of: the memory serial and every register
+// the picture depends on.
+struct VgaShown {
+    bool valid = false;
+    uint64_t mem_serial = 0;
+    VgaGeometry geom{};
+    std::array<uint8_t, 8> seq{};
+    uint8_t attr_index = 0;
+    std::array<uint8_t, 21> attr{};
+    std::array<uint8_t, 25> crtc{};
+    std::array<std::array<uint8_t, 3>, 256> dac{};
+    uint8_t dac_mask = 0;
+};
+// True when the picture may differ from the one `last` describes; `last`
+// then describes the current state.
+bool vga_changed_since(const Vga& v, VgaShown& last);
 // One 6-bit DAC value scaled to 8 bits.
 constexpr uint8_t dac_to_8bit(uint8_t v6) {
     return static_cast<uint8_t>(((v6 & 63) << 2) | ((v6 & 63) >> 4));

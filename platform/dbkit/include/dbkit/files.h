@@ -105,11 +105,24 @@ struct CdxKey {
     uint32_t child = 0; // interior nodes only
 };
 
+// A key of a decoded node: its bytes are held by the node.
+struct CdxNodeKey {
+    std::string_view key; // key_length bytes
+    uint32_t recno = 0;
+    uint32_t child = 0; // interior nodes only
+};
+
+// A decoded node; all its keys' bytes in one block (so not copyable: the
+// keys point into it).
 struct CdxNode {
     uint16_t attributes = 0; // 1 root, 2 leaf
     uint32_t left = cdx_no_node, right = cdx_no_node;
-    std::vector<CdxKey> keys;
+    std::vector<CdxNodeKey> keys;
+    std::string key_bytes;
     bool leaf() const { return (attributes & 2) != 0; }
+    CdxNode() = default;
+    CdxNode(const CdxNode&) = delete;
+    CdxNode& operator=(const CdxNode&) = delete;
 };
 
 // A CDX file with a small cache of decoded nodes.
@@ -174,6 +187,8 @@ CdxResult cdx_order_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view tex
                          bool& found);
 // Key and record number under the cursor; false at eof or on a damaged node.
 bool cdx_current(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, CdxKey& out);
+// Only the record number under the cursor.
+bool cdx_current_recno(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, uint32_t& recno);
 
 // ---- key expressions ----
 
