@@ -45,6 +45,10 @@ static const int state_pairs[kPictureStates][kPicturePairs * 2] = {
 
 } // namespace
 
+const int* picture_state_pairs() {
+    return &state_pairs[0][0];
+}
+
 int run_driver(int start) {
     return func_caller(const_cast<screen_func*>(screen_table), start,
                        const_cast<int*>(&state_pairs[0][0]), kPictureStates, kPicturePairs);

@@ -42,6 +42,8 @@ void open_fonts_and_resources();
 void close_fonts_and_resources();
 void clear_status_strip();
 int run_driver(int start);
+// The state table's (key, next state) pairs, kPicturePairs a row.
+const int* picture_state_pairs();
 // The hand-over to VAKOINTE.EXE after the screen machine ended with `result`.
 [[noreturn]] void hand_over(int result);
 // The program's key hook (bound to the library's get_key_extend).

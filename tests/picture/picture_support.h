@@ -165,10 +165,14 @@ inline uint8_t dac8(int v) {
 // The fixture palette's colour of entry i (see fixture/make_disk.sh).
 inline std::array<int, 3> fixture_colour(int i) {
     int r = i % 64, g = i / 64 * 16 + 5, b = 40;
-    if (i == 0) r = g = b = 0;
+    static const int fixed[][4] = {{0, 0, 0, 0},      {1, 63, 63, 0},    {20, 8, 8, 16},
+                                   {247, 56, 56, 58}, {248, 24, 26, 34}, {249, 40, 44, 60},
+                                   {255, 63, 63, 63}};
+    for (const auto& f : fixed)
+        if (f[0] == i) return {f[1], f[2], f[3]};
     if (i >= 176 && i <= 245) {
         const int k = i - 176;
-        r = k * 63 / 69, g = 20, b = 63 - k * 63 / 69;
+        r = k % 64, g = 20 + k / 64 * 8, b = 63 - k % 64;
     }
     return {r, g, b};
 }
