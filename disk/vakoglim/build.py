@@ -166,8 +166,8 @@ def car(shape, ox, oy, body_fill, shade_fill, uid):
     s = '<path d="%s" fill="%s"/>' % (path, body_fill)
     # The lower body's shadow and the shoulder's highlight line.
     s += rect(ox + 2, oy + 38, 236, 8, shade_fill)
-    # Glass: between the roof points above the belt line (y 26).
-    roof = [(x, y) for x, y in pts if y < 24]
+    # Glass: under the roof points (above y 12), down to the belt line.
+    roof = [(x, y) for x, y in pts if y < 12]
     if shape != 'convertible' and len(roof) >= 2:
         x0, x1 = roof[0][0] + 6, roof[-1][0] - 6
         if shape == 'pickup':
