@@ -9,7 +9,11 @@ that the matching palette puts at entries 176..245 (shadow to highlight), so
 each paint colour's 70 entries repaint the car; the clips store a silver ramp
 there instead.
 
-    build.py ECL13_MAKE GLIB_TOOL FNTMAKE SRC_DIR DB_DIR OUT_DIR
+    build.py ECL13_MAKE GLIB_TOOL FNTMAKE SRC_DIR DB_DIR OUT_DIR [FONT...]
+
+FONT is NAME.SET:FACE:ROWS (a DejaVu face): the fonts to make, by default the
+three of the program; fonts that the pricing program's part of the disk makes
+too are left to it.
 """
 import os
 import shutil
@@ -17,9 +21,10 @@ import subprocess
 import sys
 
 ECL13, GLIB, FNTMAKE, SRC, DB, OUT = sys.argv[1:7]
+FONTS = sys.argv[7:] or ['TINY7.SET:DejaVuSans:7', 'SMALL9.SET:DejaVuSans:9',
+                         'SYSSET.SET:DejaVuSans-Bold:12']
 WORK = os.path.join(OUT, 'vakoglim_work')
-FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
-FONT_BOLD = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
+FONT_DIR = '/usr/share/fonts/truetype/dejavu'
 
 # ---- palette -------------------------------------------------------------
 
@@ -371,9 +376,10 @@ def main():
         if line['CARCLIP'].strip() not in stems:
             stems.add(line['CARCLIP'].strip())
             line_pictures(line)
-    for name, height in (('TINY7.SET', 7), ('SMALL9.SET', 9), ('SYSSET.SET', 12)):
-        subprocess.run([FNTMAKE, FONT if height < 12 else FONT_BOLD, str(height),
-                        os.path.join(OUT, name), '--hgap', '1'], check=True, stdout=subprocess.DEVNULL)
+    for spec in FONTS:
+        name, face, rows = spec.split(':')
+        subprocess.run([FNTMAKE, os.path.join(FONT_DIR, face + '.ttf'), rows, os.path.join(OUT, name),
+                        '--hgap', '1'], check=True, stdout=subprocess.DEVNULL)
     with open(os.path.join(OUT, 'vakoglim.res'), 'wb') as f:
         f.write(RES.replace('\n', '\r\n').encode('ascii'))
     subprocess.run([GLIB, 'pack', os.path.join(OUT, 'vakoglim.glb')] + ITEMS, check=True)
