@@ -340,6 +340,13 @@ TEST_F(Picture13Disk, PaletteUploadReachesTheDac) {
     EXPECT_EQ(dac[176 + 69][0], 69 % 64);
     EXPECT_EQ(dac[176 + 69][2], 0);
     EXPECT_EQ(dac[246][0], 246 & 63);
+    // Not a VGA: the DAC image keeps its earlier contents and is sent again.
+    VideoCard1 = VC_EGA;
+    table[5] = {1, 2, 3};
+    upload_palette(table);
+    EXPECT_EQ(dac[5][0], 5);
+    EXPECT_EQ(dac_buffer[15], 5);
+    VideoCard1 = VC_VGA;
     free_clip13(clip);
 }
 
