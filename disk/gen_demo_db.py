@@ -8,6 +8,14 @@ specifications and paint colours. Everything a buyer reads is derived from one
 description per line, so the profile, the specifications, the options and the
 features agree with each other. Run it after changing the data; the texts are
 committed and turned into tables by dbfmake at build time.
+
+Where the screens' less common paths are reached (model-line index, model):
+the Tessara (0) has seven models; its GL (0, 1) has five packages, and its
+package 221A holds 25 optional items with long texts, a credit, n/a, n/c and
+inc. items, exclusive classes, added items and price changes; its V6 models
+(0, 3..6) have 26 specification lines, one without a value. The Aldera LX
+(8, 1) has six packages, the Arvenne 150 Cargo Van (24, 0) none. The Mirande
+(13) has 26 paint colours, the Quiltra (4) 22.
 """
 import os
 import sys
@@ -71,7 +79,7 @@ ENGINES = {
             "Sequential multi-port electronic fuel injection"),
     "V30": ("3.0L V6", 182, "overhead valve, 12 valves", 140, 4800, 160, 3000,
             "Sequential multi-port electronic fuel injection"),
-    "V3S": ("3.0L V6 SHO", 182, "dual overhead cam, 24 valves", 220, 6200, 200, 4800,
+    "V3S": ("3.0L V6 DOHC", 182, "dual overhead cam, 24 valves", 220, 6200, 200, 4800,
             "Sequential multi-port electronic fuel injection"),
     "V38": ("3.8L V6", 232, "overhead valve, 12 valves", 155, 4000, 220, 2400,
             "Sequential multi-port electronic fuel injection"),
@@ -186,12 +194,15 @@ TOW_DISCOUNT = -150  # a larger engine already has the heavy-duty cooling
 FEAT_CATS = [("EXT", "Exterior"), ("INT", "Interior"), ("SAF", "Safety and Security"),
              ("MEC", "Mechanical"), ("CNV", "Convenience")]
 # code: (category, text, condition). A condition names the option code that must
-# be standard on the model, a body set, or None for every model.
+# be standard on the model ("!" for one that must not be), gives a set of bodies
+# or a test of the line, or is None for every model.
+MINIVAN = lambda l: l["body"] == "van" and l["kind"] != "truck"
+BIG_VAN = lambda l: l["body"] == "van" and l["kind"] == "truck"
 FEATURES = {
     "BU01": ("EXT", "5 mph Bumpers - Body-colour fascias over energy-absorbing bumpers front "
-                    "and rear", CARS | {"van"}),
+                    "and rear", lambda l: l["body"] in CARS or MINIVAN(l)),
     "BU02": ("EXT", "Bumpers - Chrome front bumper and step rear bumper with license plate "
-                    "light", {"pickup", "sport utility"}),
+                    "light", lambda l: l["body"] in ("pickup", "sport utility") or BIG_VAN(l)),
     "TG01": ("EXT", "Solar Tinted Glass/Windshield Shade Band - Solar-tinted glass all "
                     "round with a shade band across the top of the windshield that cuts glare "
                     "and keeps the cabin cool", "TG01"),
@@ -210,9 +221,11 @@ FEATURES = {
     "UPCL": ("INT", "Upholstery - Cloth seats with adjustable lumbar support", "!LS01"),
     "LS01": ("INT", "Upholstery - Leather seating surfaces with perforated inserts", "LS01"),
     "SA01": ("INT", "Seating Arrangements - Seven passengers: two front buckets, a two-place "
-                    "middle bench and a removable three-place rear bench", {"van"}),
+                    "middle bench and a removable three-place rear bench", MINIVAN),
+    "SA03": ("INT", "Seating Arrangements - Three-place and four-place rear benches that lift "
+                    "out on quick-release latches", lambda l: BIG_VAN(l) and l["seats"] != "2 passengers"),
     "SA02": ("INT", "Seating Arrangements - Split fold-down rear seat back for long loads",
-             {"wagon", "sedan"}),
+             lambda l: l["body"] == "wagon" or "compact" in l["body_text"]),
     "BA01": ("SAF", "Airbags - Driver and right front passenger supplemental restraint "
                     "system", CARS | {"van"}),
     "DR01": ("SAF", "Airbags - Driver's side supplemental restraint system",
@@ -223,7 +236,7 @@ FEATURES = {
                     "each wheel", "AB01"),
     "KE01": ("SAF", "Remote Keyless Entry - Two transmitters, illuminated entry and panic "
                     "alarm", "KE01"),
-    "AS01": ("SAF", "Anti-theft Alarm - Perimeter alarm with starter interrupt", "AS01"),
+    "AS01": ("SAF", "Security Alarm - Perimeter alarm with starter interrupt", "AS01"),
     "EN01": ("MEC", "Engine - Platinum-tipped spark plugs, 100,000 mile tune-up interval",
              None),
     "EN02": ("MEC", "Engine - Electronic engine control with on-board diagnostics", None),
@@ -264,14 +277,14 @@ SPEC_LABELS = [
 SUSPENSION = {
     "fwd": ("Independent MacPherson struts with coil springs, gas-pressurized shock "
             "absorbers and a 24 mm stabilizer bar",
-            "Independent quadralink with coil springs and gas-pressurized shock absorbers"),
+            "Independent multi-link with coil springs and gas-pressurized shock absorbers"),
     "rwd": ("Independent short and long arm with coil springs, gas-pressurized shock "
             "absorbers and a stabilizer bar",
             "Four-link solid axle with coil springs and gas-pressurized shock absorbers"),
-    "truck": ("Twin I-Beam independent front axle with coil springs, radius arms and "
+    "truck": ("Independent twin-beam front axle with coil springs, radius arms and "
               "gas-pressurized shock absorbers",
               "Solid axle on two-stage leaf springs with staggered shock absorbers"),
-    "4x4": ("Twin Traction Beam independent front axle with coil springs and "
+    "4x4": ("Independent twin-beam driving front axle with coil springs and "
             "gas-pressurized shock absorbers",
             "Solid axle on semi-elliptic leaf springs with gas-pressurized shock absorbers"),
 }
@@ -279,40 +292,40 @@ SUSPENSION = {
 # ---- paint colours ----
 # code: (name, red, green, blue of the paint in full light, metallic)
 PAINTS = {
-    "RD01": ("Cardinal Red", 150, 20, 28, False), "RD02": ("Bright Scarlet", 200, 30, 25, False),
-    "RD03": ("Dark Garnet Metallic", 95, 15, 30, True),
-    "RD04": ("Electric Red Metallic", 170, 25, 35, True),
-    "RD05": ("Ruby Red Metallic", 130, 12, 25, True),
-    "BL01": ("Ultra Blue Metallic", 30, 55, 150, True), "BL02": ("Deep Sapphire", 20, 30, 90, False),
-    "BL03": ("Light Crystal Blue Metallic", 110, 145, 190, True),
-    "BL04": ("Royal Navy", 18, 25, 60, False), "BL05": ("Twilight Blue Metallic", 45, 60, 110, True),
-    "BL06": ("Bright Regatta Blue", 25, 70, 160, False), "BL07": ("Pacific Blue", 40, 100, 170, False),
-    "GR01": ("Emerald Green Metallic", 20, 95, 50, True),
-    "GR02": ("Deep Forest Green", 15, 55, 32, False),
-    "GR03": ("Teal Mist Metallic", 40, 120, 115, True),
-    "GR04": ("Medium Willow Green", 100, 130, 95, False),
-    "GR05": ("Deep Jewel Green Metallic", 10, 70, 55, True),
+    "RD01": ("Signal Red", 150, 20, 28, False), "RD02": ("Bright Scarlet", 200, 30, 25, False),
+    "RD03": ("Garnet Metallic", 95, 15, 30, True),
+    "RD04": ("Crimson Metallic", 170, 25, 35, True),
+    "RD05": ("Ruby Metallic", 130, 12, 25, True),
+    "BL01": ("Cobalt Blue Metallic", 30, 55, 150, True), "BL02": ("Sapphire Blue", 20, 30, 90, False),
+    "BL03": ("Ice Blue Metallic", 110, 145, 190, True),
+    "BL04": ("Navy Blue", 18, 25, 60, False), "BL05": ("Dusk Blue Metallic", 45, 60, 110, True),
+    "BL06": ("Azure Blue", 25, 70, 160, False), "BL07": ("Pacific Blue", 40, 100, 170, False),
+    "GR01": ("Emerald Metallic", 20, 95, 50, True),
+    "GR02": ("Forest Green", 15, 55, 32, False),
+    "GR03": ("Teal Metallic", 40, 120, 115, True),
+    "GR04": ("Sage Green", 100, 130, 95, False),
+    "GR05": ("Jade Metallic", 10, 70, 55, True),
     "GR06": ("Spruce Green", 30, 75, 60, False),
-    "WH01": ("Oxford White", 235, 235, 228, False), "WH02": ("Performance White", 245, 245, 240, False),
+    "WH01": ("Polar White", 235, 235, 228, False), "WH02": ("Alpine White", 245, 245, 240, False),
     "WH03": ("Pearl White Tricoat", 240, 236, 222, True),
-    "BK01": ("Black Clearcoat", 18, 18, 20, False), "BK02": ("Raven Black Metallic", 25, 25, 32, True),
-    "SI01": ("Silver Frost Metallic", 175, 178, 185, True),
-    "SI02": ("Medium Titanium Metallic", 110, 110, 115, True),
+    "BK01": ("Jet Black", 18, 18, 20, False), "BK02": ("Onyx Black Metallic", 25, 25, 32, True),
+    "SI01": ("Silver Metallic", 175, 178, 185, True),
+    "SI02": ("Titanium Grey Metallic", 110, 110, 115, True),
     "SI03": ("Platinum Metallic", 190, 188, 180, True),
-    "GY01": ("Smoke Grey Metallic", 80, 82, 88, True), "GY02": ("Light Opal Grey", 160, 160, 155, False),
+    "GY01": ("Slate Grey Metallic", 80, 82, 88, True), "GY02": ("Dove Grey", 160, 160, 155, False),
     "GY03": ("Charcoal Metallic", 55, 55, 60, True),
-    "GD01": ("Champagne Gold Metallic", 190, 165, 110, True),
-    "TN01": ("Light Mocha Metallic", 160, 130, 100, True), "TN02": ("Desert Tan", 190, 165, 125, False),
-    "TN03": ("Sandalwood", 180, 150, 120, False), "TN04": ("Mocha Frost Metallic", 140, 115, 95, True),
-    "BR01": ("Dark Cordovan Metallic", 90, 40, 35, True), "BR02": ("Medium Mocha", 120, 85, 60, False),
+    "GD01": ("Champagne Metallic", 190, 165, 110, True),
+    "TN01": ("Mocha Metallic", 160, 130, 100, True), "TN02": ("Desert Tan", 190, 165, 125, False),
+    "TN03": ("Sandalwood", 180, 150, 120, False), "TN04": ("Cappuccino Metallic", 140, 115, 95, True),
+    "BR01": ("Cordovan Metallic", 90, 40, 35, True), "BR02": ("Saddle Brown", 120, 85, 60, False),
     "BR03": ("Bronze Metallic", 140, 100, 55, True),
     "YL01": ("Canary Yellow", 240, 210, 30, False), "OR01": ("Sunset Orange", 220, 110, 30, False),
     "PU01": ("Amethyst Metallic", 95, 45, 120, True),
-    "WN01": ("Burgundy Wine Metallic", 105, 20, 45, True),
-    "WN02": ("Medium Cabernet", 120, 30, 50, False),
-    "CP01": ("Copper Glow Metallic", 170, 90, 50, True), "CY01": ("Iceberg Cyan", 90, 190, 200, False),
+    "WN01": ("Burgundy Metallic", 105, 20, 45, True),
+    "WN02": ("Claret", 120, 30, 50, False),
+    "CP01": ("Copper Metallic", 170, 90, 50, True), "CY01": ("Arctic Cyan", 90, 190, 200, False),
     "TQ01": ("Caribbean Turquoise", 20, 140, 150, False),
-    "PK01": ("Wild Strawberry", 210, 60, 90, False),
+    "PK01": ("Raspberry", 210, 60, 90, False),
 }
 
 
@@ -387,7 +400,7 @@ LINES = [
                  "GY01", "BL05", "GR05"],
          models=[("VN10", "Vanta GL 4-Door Sedan", 18495, "V30", "A4", 0, 4),
                  ("VN20", "Vanta LX 4-Door Sedan", 20995, "V38", "A4", 1, 3),
-                 ("VN30", "Vanta SHO 4-Door Sedan", 23495, "V38", "A4", 2, 2)]),
+                 ("VN30", "Vanta GLX 4-Door Sedan", 23495, "V38", "A4", 2, 2)]),
     dict(code="VAW", make="VAKO", name="Vanta Wagon", body="wagon", body_text="5-door mid-size wagon",
          stem="VANW", seats="8 passengers", engines=["V30", "V38"], trans=["A4"],
          drive="Front-wheel drive", plant=VAKO_PLANT[1], kind="fwd",
@@ -416,7 +429,7 @@ LINES = [
                 37.0, (21, 29)),
          paints=["RD02", "BL06", "YL01", "WH02", "BK01", "SI01", "GY03", "GR03"],
          models=[("RV10", "Rovena 2-Door Coupe", 15980, "V25", "M5", 0, 3),
-                 ("RV20", "Rovena SHO 2-Door Coupe", 22140, "V3S", "M5", 2, 2)]),
+                 ("RV20", "Rovena GTS 2-Door Coupe", 22140, "V3S", "M5", 2, 2)]),
     dict(code="K2F", make="VAKO", name="K240 Fastback", body="coupe", body_text="2-door fastback coupe",
          stem="K240F", seats="4 passengers", engines=["V50"], trans=["M5", "A4"],
          drive="Rear-wheel drive", plant=VAKO_PLANT[1], kind="rwd",
@@ -426,7 +439,7 @@ LINES = [
          paints=["RD02", "BL06", "YL01", "WH02", "BK01", "SI01", "GR01", "OR01", "TQ01"],
          models=[("KF10", "K240 Fastback GT", 17855, "V50", "M5", 0, 2),
                  ("KF20", "K240 Fastback GT Premium", 19930, "V50", "M5", 1, 2),
-                 ("KF30", "K240 Fastback Cobra", 21300, "V50", "M5", 2, 1)]),
+                 ("KF30", "K240 Fastback R", 21300, "V50", "M5", 2, 1)]),
     dict(code="K2S", make="VAKO", name="K240 Speedster", body="convertible",
          body_text="2-door convertible", stem="K240S", seats="4 passengers", engines=["V50"],
          trans=["M5", "A4"], drive="Rear-wheel drive", plant=VAKO_PLANT[1], kind="rwd",
@@ -435,7 +448,7 @@ LINES = [
                 38.1, (17, 24)),
          paints=["RD02", "BL06", "WH02", "BK01", "SI01", "GR01", "YL01"],
          models=[("KS10", "K240 Speedster GT Convertible", 22630, "V50", "M5", 1, 2),
-                 ("KS20", "K240 Speedster Cobra Convertible", 25990, "V50", "M5", 2, 1)]),
+                 ("KS20", "K240 Speedster R Convertible", 25990, "V50", "M5", 2, 1)]),
     dict(code="ALD", make="VAKO", name="Aldera", body="sedan", body_text="4-door full-size sedan",
          stem="ALDE", seats="6 passengers", engines=["V46"], trans=["A4"],
          drive="Rear-wheel drive", plant=VAKO_PLANT[2], kind="rwd",
@@ -446,7 +459,7 @@ LINES = [
                  "TN04", "WN01", "GY03"],
          models=[("AD10", "Aldera S 4-Door Sedan", 20880, "V46", "A4", 0, 4),
                  ("AD20", "Aldera LX 4-Door Sedan", 22995, "V46", "A4", 0, 6),
-                 ("AD30", "Aldera Grand Marquee 4-Door Sedan", 25640, "V46", "A4", 1, 4)]),
+                 ("AD30", "Aldera Grand Touring 4-Door Sedan", 25640, "V46", "A4", 1, 4)]),
     dict(code="CIV", make="VAKO", name="Civetta", body="sedan", body_text="4-door subcompact sedan",
          stem="CIVE", seats="5 passengers", engines=["I16"], trans=["M5", "A3"],
          drive="Front-wheel drive", plant=VAKO_PLANT[0], kind="fwd",
@@ -466,7 +479,7 @@ LINES = [
                 "P235/75R15 all-terrain radials", 35.2, (16, 21)),
          paints=["RD01", "BL05", "GR02", "WH01", "BK01", "SI02", "TN02", "BR02"],
          models=[("TL10", "Talvik Sport 4x4", 18770, "V40", "M5", 0, 3),
-                 ("TL20", "Talvik XLT 4x4", 21120, "V40", "M5", 1, 3)]),
+                 ("TL20", "Talvik GL 4x4", 21120, "V40", "M5", 1, 3)]),
     # ---------------- SELVANE ----------------
     dict(code="PEL", make="SELVANE", name="Pellagon", body="coupe", body_text="2-door luxury coupe",
          stem="PELL", seats="4 passengers", engines=["V38", "V46"], trans=["A4"],
@@ -476,8 +489,8 @@ LINES = [
                 39.6, (19, 26)),
          paints=["RD03", "BL04", "GR05", "WH03", "BK02", "SI03", "GD01", "TN04", "WN01",
                  "PU01"],
-         models=[("PC10", "Pellagon LS Coupe", 24875, "V38", "A4", 1, 3),
-                 ("PC20", "Pellagon XR Coupe", 27450, "V46", "A4", 2, 2)]),
+         models=[("PC10", "Pellagon LS Coupe", 24875, "V38", "A4", 2, 3),
+                 ("PC20", "Pellagon XR Coupe", 27450, "V46", "A4", 3, 2)]),
     dict(code="PEC", make="SELVANE", name="Pellagon Convertible", body="convertible",
          body_text="2-door luxury convertible", stem="PELC", seats="4 passengers",
          engines=["V38"], trans=["A4"], drive="Rear-wheel drive", plant="Orlec, Quebec",
@@ -497,9 +510,9 @@ LINES = [
          paints=["RD03", "RD05", "BL01", "BL02", "BL03", "BL04", "BL05", "GR02", "GR03",
                  "GR05", "WH01", "WH03", "BK01", "BK02", "SI01", "SI02", "SI03", "GY01",
                  "GY03", "GD01", "TN01", "TN04", "BR01", "BR03", "WN01", "WN02"],
-         models=[("MI10", "Mirande Executive Sedan", 34790, "V46", "A4", 2, 2),
-                 ("MI20", "Mirande Signature Sedan", 38620, "V46", "A4", 3, 2),
-                 ("MI30", "Mirande Cartier Designer Sedan", 41950, "V46", "A4", 3, 1)]),
+         models=[("MI10", "Mirande Executive Sedan", 34790, "V46", "A4", 3, 2),
+                 ("MI20", "Mirande Signature Sedan", 38620, "V46", "A4", 4, 2),
+                 ("MI30", "Mirande Regent Sedan", 41950, "V46", "A4", 5, 1)]),
     dict(code="ORS", make="SELVANE", name="Orsay", body="sedan", body_text="4-door touring sedan",
          stem="ORSA", seats="5 passengers", engines=["V30", "V3S"], trans=["A4"],
          drive="Front-wheel drive", plant="Dalmont, Ohio", kind="fwd",
@@ -534,11 +547,11 @@ LINES = [
                 "Cargo area 142.3 cu ft behind the front seats", 20.0, 3960, 3500, 1250,
                 "P215/70R15 touring radials", 40.6, (17, 24)),
          paints=["RD03", "BL04", "GR05", "WH03", "BK02", "SI03", "GD01", "TN04", "WN01"],
-         models=[("VL10", "Villeroy GS Minivan", 24290, "V38", "A4", 1, 3),
-                 ("VL20", "Villeroy LS Minivan", 27350, "V38", "A4", 2, 2)]),
+         models=[("VL10", "Villeroy GS Minivan", 24290, "V38", "A4", 2, 3),
+                 ("VL20", "Villeroy LS Minivan", 27350, "V38", "A4", 3, 2)]),
     # ---------------- CORLASK ----------------
     dict(code="BRA", make="CORLASK", name="Bravik", body="pickup", body_text="Full-size pickup",
-         stem="BRAV", styles=[("STY", "Styleside Pickup")], seats="3 passengers",
+         stem="BRAV", styles=[("PKP", "Wide-Box Pickup")], seats="3 passengers",
          engines=["I49", "V50", "V58"], trans=["M5", "A4"], drive="Rear-wheel drive",
          plant="Kellsport, Kentucky", kind="truck",
          d=dims(133.0, 213.3, 79.0, 71.6, (65.1, 64.1), (40.8, None), (41.0, None),
@@ -547,9 +560,9 @@ LINES = [
          paints=["RD01", "BL02", "BL07", "GR06", "WH01", "BK01", "SI02", "TN02", "BR02",
                  "GY01"],
          models=[("BR10", "Bravik 150 Regular Cab", 14320, "I49", "M5", 0, 3),
-                 ("BR20", "Bravik 150 XL Regular Cab", 15660, "I49", "M5", 0, 4),
-                 ("BR30", "Bravik 150 XLT Regular Cab", 17240, "V50", "M5", 1, 3),
-                 ("BR40", "Bravik 250 XLT Regular Cab", 18795, "V58", "A4", 1, 3)]),
+                 ("BR20", "Bravik 150 Custom Regular Cab", 15660, "I49", "M5", 0, 4),
+                 ("BR30", "Bravik 150 Deluxe Regular Cab", 17240, "V50", "M5", 1, 3),
+                 ("BR40", "Bravik 250 Deluxe Regular Cab", 18795, "V58", "A4", 1, 3)]),
     dict(code="BRH", make="CORLASK", name="Bravik HD", body="pickup",
          body_text="Heavy-duty full-size pickup", stem="BRHD", seats="3 passengers",
          engines=["V58", "V75"], trans=["M5", "A4"], drive="Rear-wheel drive",
@@ -559,7 +572,7 @@ LINES = [
                 "LT235/85R16E all-season radials", 47.3, (12, 16)),
          paints=["RD01", "BL02", "WH01", "BK01", "SI02", "TN02"],
          models=[("BH10", "Bravik 350 HD Regular Cab", 19480, "V58", "M5", 0, 3),
-                 ("BH20", "Bravik 350 HD XLT Regular Cab", 22150, "V75", "A4", 1, 2)]),
+                 ("BH20", "Bravik 350 HD Deluxe Regular Cab", 22150, "V75", "A4", 1, 2)]),
     dict(code="KAS", make="CORLASK", name="Kastor", body="pickup", body_text="Compact pickup",
          stem="KAST", seats="3 passengers", engines=["I23", "V40"], trans=["M5", "A4"],
          drive="Rear-wheel drive", plant="Kellsport, Kentucky", kind="truck",
@@ -567,9 +580,9 @@ LINES = [
                 "Cargo box 6 ft, 40.3 in between the wheel housings", 16.3, 2860, 5400, 1260,
                 "P195/70R14 all-season radials", 36.2, (22, 27)),
          paints=["RD02", "BL06", "GR06", "WH01", "BK01", "SI01", "TQ01", "OR01"],
-         models=[("KA10", "Kastor XL Regular Cab", 10225, "I23", "M5", 0, 3),
-                 ("KA20", "Kastor XLT Regular Cab", 12140, "I23", "M5", 1, 3),
-                 ("KA30", "Kastor STX Regular Cab", 14890, "V40", "M5", 1, 2)]),
+         models=[("KA10", "Kastor Regular Cab", 10225, "I23", "M5", 0, 3),
+                 ("KA20", "Kastor Custom Regular Cab", 12140, "I23", "M5", 1, 3),
+                 ("KA30", "Kastor Sport Regular Cab", 14890, "V40", "M5", 1, 2)]),
     dict(code="TUN", make="CORLASK", name="Tundrel", body="sport utility",
          body_text="4-door sport utility", stem="TUND", seats="5 passengers",
          engines=["V40"], trans=["M5", "A4"], drive="Four-wheel drive",
@@ -579,8 +592,8 @@ LINES = [
                 "P235/75R15 all-terrain radials", 37.3, (16, 20)),
          paints=["RD01", "BL05", "BL07", "GR02", "GR06", "WH01", "BK01", "SI02", "TN02",
                  "BR02", "GY03"],
-         models=[("TU10", "Tundrel XL 4x4", 20870, "V40", "M5", 0, 3),
-                 ("TU20", "Tundrel XLT 4x4", 23230, "V40", "M5", 1, 3),
+         models=[("TU10", "Tundrel Custom 4x4", 20870, "V40", "M5", 0, 3),
+                 ("TU20", "Tundrel Deluxe 4x4", 23230, "V40", "M5", 1, 3),
                  ("TU30", "Tundrel Eddington 4x4", 26535, "V40", "A4", 3, 2)]),
     dict(code="BRO", make="CORLASK", name="Bronsk", body="sport utility",
          body_text="Full-size sport utility", stem="BRON", seats="6 passengers",
@@ -590,7 +603,7 @@ LINES = [
                 "Cargo area 85.3 cu ft with the rear seat folded", 32.0, 4560, 7800, 1340,
                 "LT235/75R15 all-terrain radials", 36.4, (13, 16)),
          paints=["RD01", "BL02", "GR06", "WH01", "BK01", "SI02", "TN02"],
-         models=[("BN10", "Bronsk XL 4x4", 21840, "V50", "A4", 0, 3),
+         models=[("BN10", "Bronsk Custom 4x4", 21840, "V50", "A4", 0, 3),
                  ("BN20", "Bronsk Eddington 4x4", 26170, "V58", "A4", 2, 2)]),
     dict(code="ARV", make="CORLASK", name="Arvenne", body="van", body_text="Full-size passenger van",
          stem="ARVE", seats="8 to 15 passengers", engines=["I49", "V58"], trans=["A4"],
@@ -599,9 +612,9 @@ LINES = [
                 "Cargo area 54.6 cu ft behind the rear bench", 35.0, 4890, 7700, 2320,
                 "LT215/85R16D all-season radials", 48.1, (13, 17)),
          paints=["RD01", "BL02", "WH01", "BK01", "SI02", "TN02", "GR06"],
-         models=[("AR10", "Arvenne Club Wagon", 19980, "I49", "A4", 0, 3),
-                 ("AR20", "Arvenne XLT Club Wagon", 21905, "V58", "A4", 1, 3),
-                 ("AR30", "Arvenne Chateau Club Wagon", 23615, "V58", "A4", 2, 2)]),
+         models=[("AR10", "Arvenne Passenger Van", 19980, "I49", "A4", 0, 3),
+                 ("AR20", "Arvenne Custom Passenger Van", 21905, "V58", "A4", 1, 3),
+                 ("AR30", "Arvenne Estate Passenger Van", 23615, "V58", "A4", 2, 2)]),
     dict(code="ARC", make="CORLASK", name="Arvenne Cargo", body="van", body_text="Full-size cargo van",
          stem="ARVC", seats="2 passengers", engines=["I49", "V58"], trans=["A4"],
          drive="Rear-wheel drive", plant="Dalmont, Ohio", kind="truck",
@@ -609,6 +622,8 @@ LINES = [
                 "Cargo area 256.0 cu ft behind the front seats", 35.0, 4490, 7700, 3560,
                 "LT215/85R16D all-season radials", 48.1, (14, 18)),
          paints=["RD01", "WH01", "BK01", "SI02"],
+         # the base cargo van has no packages (asking for them logs its missing
+         # OPTIONP rows, as the interface does for any such model)
          models=[("AC10", "Arvenne 150 Cargo Van", 16450, "I49", "A4", 0, 0),
                  ("AC20", "Arvenne 250 Cargo Van", 17980, "V58", "A4", 0, 2)]),
     dict(code="MER", make="CORLASK", name="Meridan", body="sport utility",
@@ -620,7 +635,7 @@ LINES = [
                 "P235/75R15 all-terrain radials", 35.2, (17, 21)),
          paints=["RD02", "BL06", "GR06", "WH01", "BK01", "TQ01", "OR01"],
          models=[("ME10", "Meridan Sport 4x4", 17690, "V40", "M5", 0, 2),
-                 ("ME20", "Meridan XLT 4x4", 19940, "V40", "M5", 1, 2)]),
+                 ("ME20", "Meridan Deluxe 4x4", 19940, "V40", "M5", 1, 2)]),
     dict(code="VEL", make="CORLASK", name="Vellis", body="van", body_text="Rear-drive compact van",
          stem="VELL", seats="7 passengers", engines=["V30", "V40"], trans=["A4"],
          drive="Rear-wheel drive", plant="Dalmont, Ohio", kind="rwd",
@@ -628,8 +643,8 @@ LINES = [
                 "Cargo area 128.4 cu ft behind the front seats", 21.0, 3730, 5000, 1480,
                 "P215/75R14 all-season radials", 42.4, (17, 22)),
          paints=["RD01", "BL02", "GR02", "WH01", "BK01", "SI02", "TN02", "BR02"],
-         models=[("VE10", "Vellis XL Wagon", 17460, "V30", "A4", 0, 3),
-                 ("VE20", "Vellis XLT Wagon", 19980, "V40", "A4", 1, 3),
+         models=[("VE10", "Vellis Custom Wagon", 17460, "V30", "A4", 0, 3),
+                 ("VE20", "Vellis Deluxe Wagon", 19980, "V40", "A4", 1, 3),
                  ("VE30", "Vellis Eddington Wagon", 22890, "V40", "A4", 2, 2)]),
 ]
 
@@ -659,6 +674,10 @@ def item_allowed(code, line):
         return False
     if code == "LD01" and line["drive"] == "Front-wheel drive":
         return False
+    if code in ("RB01", "AL02") and line["body"] == "van" and line["kind"] != "truck":
+        return False  # truck equipment, not for the minivans
+    if code in ("CS01", "PI01") and line["seats"] == "2 passengers":
+        return False  # a cargo van has no rear seats or side glass
     return True
 
 
@@ -727,8 +746,8 @@ def optional_items(line, model, fixed, k, npk):
     # the radio delete credit where a plain radio is standard
     if ("RD01" in fixed or "RD02" in fixed) and line["body"] in ("pickup", "van", "sedan"):
         items.append(("RDEL", OPTIONS["RDEL"][2]))
-    # bucket seats at no charge in the pickups' and vans' upper packages
-    if line["body"] in ("pickup", "van") and k >= 1:
+    # bucket seats instead of the bench at no charge in the pickups' upper packages
+    if line["body"] == "pickup" and k >= 1:
         items.append(("BK01", -1))
     return items
 
@@ -993,6 +1012,9 @@ def write_packages(line, m, optionp, poption, coption, optioncc):
     mc, _, _, _, _, trim, npk = m
     base = content_of(line, trim, 0)
     value_of = lambda items: sum(max(0, OPTIONS[c][2]) for c in items)
+    # a package is priced at the list value of what it adds to the base; each
+    # content group it adds is discounted a little more than the one before
+    price = savings = 0
     for k in range(npk):
         pkg = f"P{k + 1}A"
         name = f"{21 + trim}{k}A"
@@ -1000,8 +1022,9 @@ def write_packages(line, m, optionp, poption, coption, optioncc):
         extra = [c for c in fixed if c not in base]
         value = value_of(extra) - value_of([s for c in extra for s in SUPERSEDES.get(c, [])
                                             if s in base])
-        price = r5(value) if k > 0 else 0
-        savings = r5(price * (0.12 + 0.06 * k)) if k > 0 else 0
+        step = r5(value) - price if k > 0 else 0
+        price += step
+        savings += r5(step * min(0.4, 0.15 + 0.05 * (k - 1))) if k > 0 else 0
         optionp.row(mc, pkg, name, money(price), money(savings))
         for c in fixed:
             poption.row(mc, pkg, c, money(-2), "X")
@@ -1019,7 +1042,7 @@ def write_packages(line, m, optionp, poption, coption, optioncc):
                 for t, delta in ADJUST.get(a, []):
                     if price_of.get(t, 0) > 0:
                         optioncc.row(mc, pkg, a, t, money(delta))
-            if c.startswith("E") and price_of[c] > 0:
+            if c[0] == "E" and c[1:] in ENGINES and price_of[c] > 0:
                 rules.append(("TT01", TOW_DISCOUNT))
             for t, delta in rules:
                 if price_of.get(t, 0) > 0:
@@ -1034,6 +1057,8 @@ def write_features(line, m, base_fixed, featlink):
             ok = True
         elif isinstance(cond, set):
             ok = line["body"] in cond
+        elif callable(cond):
+            ok = cond(line)
         elif cond.startswith("!"):
             ok = cond[1:] not in base_fixed
         else:
