@@ -21,7 +21,7 @@ import subprocess
 import sys
 
 ECL13, GLIB, FNTMAKE, SRC, DB, OUT = sys.argv[1:7]
-FONTS = sys.argv[7:] or ['TINY7.SET:DejaVuSans:7', 'SMALL9.SET:DejaVuSans:9',
+FONTS = sys.argv[7:] or ['TINY7.SET:DejaVuSansCondensed-Bold:7', 'SMALL9.SET:DejaVuSans:9',
                          'SYSSET.SET:DejaVuSans-Bold:12']
 WORK = os.path.join(OUT, 'vakoglim_work')
 FONT_DIR = '/usr/share/fonts/truetype/dejavu'
