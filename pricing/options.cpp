@@ -1,0 +1,4 @@
+#include "driver.h"
+int options(int) {
+    return 0;
+}

@@ -1,0 +1,4 @@
+#include "driver.h"
+int print(int) {
+    return 0;
+}
