@@ -94,9 +94,11 @@ AREAS = {
     "#print2": (297, 298, 596, 314),
     "#print3": (297, 315, 596, 331),
 }
-# package labels of the packages screen: focus rectangle of package p
+# package labels of the packages screen: focus rectangle of package p, cut at
+# the screen's edge; the sixth label lies past it, and its rectangle (left
+# edge past the right one) takes no click.
 for p in range(6):
-    AREAS["#pep%d" % p] = (297 + 78 * p, 22, min(639, 297 + 78 * p + 73), 41)
+    AREAS["#pep%d" % p] = (min(640, 297 + 78 * p), 22, min(639, 297 + 78 * p + 73), 41)
 
 
 def rect(name):
