@@ -224,12 +224,12 @@ def helpback():
     for i, (name, col, fam) in enumerate((("VAKO", C["blue"], FONT), ("SELVANE", C["gold"], SERIF),
                                           ("CORLASK", C["red"], FONT))):
         y = 150 + 90 * i
-        b.append(rect(32, y - 34, 200, 52, C["slate"]))
-        b.append(rect(32, y + 18, 200, 2, col))
-        b.append(text(132, y, name, 22, C["white"], "middle", family=fam))
+        b.append(rect(16, y - 34, 160, 52, C["slate"]))
+        b.append(rect(16, y + 18, 160, 2, col))
+        b.append(text(96, y, name, 21, C["white"], "middle", family=fam))
     # the help and print box
-    b.append(rect(280, 104, 344, 316, C["steel"]))
-    b.append(rect(282, 106, 340, 312, C["black"]))
+    b.append(rect(192, 92, 432, 328, C["steel"]))
+    b.append(rect(194, 94, 428, 324, C["black"]))
     b.append(pinstripe(422))
     return svg(640, 480, "\n".join(b))
 
