@@ -346,8 +346,6 @@ def car(body, index, desc):
     b = []
     # showroom: back wall, a light band, the floor and the car's shadow
     b.append(rect(0, 0, W, H, C["slate"]))
-    b.append(rect(0, 0, W, 10, C["navy"]))
-    b.append(rect(0, 10, W, 1, C["steel"]))
     b.append(rect(0, ground - 2, W, H - ground + 2, C["charcoal"]))
     b.append(rect(0, ground - 3, W, 1, C["steel"]))
     b.append('<ellipse cx="%g" cy="%g" rx="%g" ry="5" fill="%s"/>' %
