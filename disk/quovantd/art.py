@@ -461,9 +461,11 @@ def profile_panel():
     b.append(frame(110, 30, 520, 236, C["silver"]))
     b.append(rect(111, 31, 518, 234, C["black"]))
     b.append(text(118, 22, "VEHICLE PROFILE", 13, C["gold"]))
-    for i in range(5):  # a column of brochure bars beside the page
-        b.append(rect(24, 40 + 44 * i, 64, 32, C["slate"]))
-        b.append(rect(24, 72 + 44 * i, 64, 2, C["gold"] if i % 2 else C["steel"]))
+    # beside the page, the page's name set along the side
+    b.append(rect(24, 30, 64, 236, C["slate"]))
+    b.append(rect(86, 30, 2, 236, C["gold"]))
+    b.append(text(0, 0, "AT A GLANCE", 22, C["steel"], "middle",
+                  extra='transform="translate(64 148) rotate(-90)" letter-spacing="3"'))
     b.append(text(16, 296, "Profile of the model line shown above.", 12, C["silver"],
                   weight="normal"))
     return svg(w, h, "\n".join(b))
