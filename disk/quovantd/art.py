@@ -534,20 +534,21 @@ def lease_compare():
     b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Lease and Buy Compared")
     rows = [("Monthly payment", "lower", "higher"),
             ("Money down", "little or none", "usually more"),
-            ("At the end of the term", "return it, or buy it", "it is yours"),
+            ("End of the term", "return it, or buy it", "it is yours"),
             ("Miles you drive", "allowance per year", "no limit"),
             ("Wear and tear", "charged at return", "lowers trade-in"),
-            ("Changing your mind", "early-end charges", "sell any time")]
+            ("Ending early", "early-end charges", "sell any time")]
     b.append(rect(24, 64, 592, 34, C["steel"]))
-    b.append(text(244, 87, "LEASE", 15, C["white"], "middle"))
-    b.append(text(492, 87, "BUY", 15, C["white"], "middle"))
+    b.append(text(318, 87, "LEASE", 15, C["white"], "middle"))
+    b.append(text(514, 87, "BUY", 15, C["white"], "middle"))
     for k, (what, lease, buy) in enumerate(rows):
         y = 100 + 52 * k
         b.append(rect(24, y, 592, 50, C["slate"] if k % 2 == 0 else C["navy"]))
         b.append(text(36, y + 31, esc(what), 14, C["gold"]))
-        b.append(text(244, y + 31, esc(lease), 14, C["white"], "middle", weight="normal"))
-        b.append(text(492, y + 31, esc(buy), 14, C["white"], "middle", weight="normal"))
-    b.append(rect(368, 64, 1, 348, C["steel"]))
+        b.append(text(318, y + 31, esc(lease), 14, C["white"], "middle", weight="normal"))
+        b.append(text(514, y + 31, esc(buy), 14, C["white"], "middle", weight="normal"))
+    b.append(rect(224, 64, 1, 348, C["steel"]))
+    b.append(rect(416, 64, 1, 348, C["steel"]))
     b.append(pinstripe(418))
     return strips("lease4", 640, 480, "\n".join(b))
 
