@@ -141,10 +141,15 @@ AREAS["#anim_dn"] = (376, 251, 423, 298)
 AREAS["#view_ok"] = (544, 425, 631, 475)
 
 
+# Font 0, SYSSET: fixed pitch, 8 pixels a character, 14 rows, 1 byte a glyph row.
+FIGURE_FONT_WIDTH, FIGURE_FONT_BWIDTH, FIGURE_FONT_HEIGHT = 8, 1, 14
+
+
 def field_rect(col, row, length):
-    """The sunken frame of a data-entry field in font 0 (8 wide, 14 rows, 1 byte a row)."""
+    """The sunken frame that the screens draw around a data-entry field in font 0."""
     x1, y1 = col - 2, row - 2
-    return (x1, y1, x1 + (8 + 1) * length + 4 - 1, y1 + 14 + 4 - 1)
+    return (x1, y1, x1 + (FIGURE_FONT_WIDTH + FIGURE_FONT_BWIDTH) * length + 4 - 1,
+            y1 + FIGURE_FONT_HEIGHT + 4 - 1)
 
 
 LEASE_FIELDS = [(433, 95, 7), (320, 118, 5), (433, 136, 7), (252, 285, 3), (524, 285, 3),

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -133,6 +135,31 @@ TEST_F(QuovantdDisk, AnimationFramesFitTheirPlaceAndDiffer) {
         EXPECT_EQ(find_node(stem), 1) << stem;
     }
     EXPECT_EQ(frames, 43);
+}
+
+// The ten fonts: right-aligned figures line up (the ten digits share one
+// advance), and in the proportional faces a letter advances by its own ink
+// width, so that the gap between letters is the font's h_gap alone.
+TEST_F(QuovantdDisk, FontsLineUpFiguresAndSpaceLettersByTheirInk) {
+    for (int h = 0; h < 10; ++h) {
+        SCOPED_TRACE(kFonts[h]);
+        ASSERT_EQ(set_fnt(h), h);
+        const int zero = fnt_width('0');
+        EXPECT_GT(zero, 0);
+        for (unsigned char d = '1'; d <= '9'; ++d) EXPECT_EQ(fnt_width(d), zero) << d;
+        if (h == 0) continue; // SYSSET is the fixed-pitch face of the figures
+        const font_stru* f = glob_fnt_ctrl.font;
+        for (unsigned char ch : {'H', 'l', 'm', 'W'}) {
+            const uint8_t* g = fnt_data(ch);
+            int left = 999, right = -1;
+            for (int y = 0; y < f->height; ++y)
+                for (int x = 0; x < f->bwidth * 8; ++x)
+                    if (g[y * f->bwidth + x / 8] & (0x80 >> (x % 8)))
+                        left = std::min(left, x), right = std::max(right, x);
+            EXPECT_EQ(left, 0) << ch;
+            EXPECT_EQ(right, fnt_width(ch) - 1) << ch;
+        }
+    }
 }
 
 // A picture's normal, highlight and pressed forms cover the same place.

@@ -97,6 +97,25 @@ Rendered render(FT_Face face, unsigned long code) {
     return r;
 }
 
+// The glyph cut to the columns that hold ink (a glyph without ink keeps its size).
+Rendered ink_only(const Rendered& r) {
+    int first = r.w, last = -1;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (r.bits[static_cast<size_t>(y) * r.w + x])
+                first = std::min(first, x), last = std::max(last, x);
+    if (last < 0) return r;
+    Rendered out = r;
+    out.left = r.left + first;
+    out.w = last - first + 1;
+    out.bits.assign(static_cast<size_t>(out.w) * r.h, 0);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            out.bits[static_cast<size_t>(y) * out.w + x] =
+                r.bits[static_cast<size_t>(y) * r.w + x + first];
+    return out;
+}
+
 void blit(settool::SetFont& f, int index, const Rendered& r, int xoff) {
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
@@ -137,6 +156,7 @@ int main(int argc, char** argv) {
     int cell = 1;
     for (int c = o.first; c <= o.last; ++c) {
         glyphs.push_back(render(face, static_cast<unsigned long>(c)));
+        if (o.ink) glyphs.back() = ink_only(glyphs.back());
         const Rendered& r = glyphs.back();
         cell = std::max({cell, std::max(r.left, 0) + r.w, r.advance});
     }
