@@ -4,6 +4,7 @@
 
 #include "clip13.h"
 #include "getkey.h"
+#include "quest.h"
 #include "screens.h"
 #include "vakoglim.h"
 #include "vmode.h"

@@ -8,17 +8,6 @@
 
 namespace {
 
-enum : int {
-    KEY_ALT_B = 194,
-    KEY_ALT_D = 196,
-    KEY_ALT_E = 197,
-    KEY_ALT_M = 205,
-    KEY_ALT_N = 206,
-    KEY_ALT_Q = 209,
-    KEY_ALT_Y = 217,
-    KEY_ALT_F5 = 162,
-};
-
 int remembered = 0;
 
 [[noreturn]] void quit_to_text() {
