@@ -53,11 +53,11 @@ const dialog_form forms[2] = {
     {0x4F, {"Error writing to printer...", "        Try again?", "Press Y for YES or N for NO."}},
 };
 
-int printer_handle = -1;
+// The standard printer handle of DOS: the printer device, opened on first use.
+constexpr int kStdPrn = 4;
 
 int printer() {
-    if (printer_handle < 0) printer_handle = pc::dos::open("PRN", pc::dos::Mode::write);
-    return printer_handle;
+    return kStdPrn;
 }
 
 // printf into a string of the size it needs.
@@ -102,8 +102,7 @@ void highlight(const rect13& a, bool text, int value, bool on, int attr) {
 int prn_putc(int c) {
     if (printer_error_flag) return 'N';
     const uint8_t byte = static_cast<uint8_t>(c) == 196 ? '-' : static_cast<uint8_t>(c);
-    const int h = printer();
-    if (h >= 0) pc::dos::write(h, std::span<const uint8_t>(&byte, 1));
+    pc::dos::write(printer(), std::span<const uint8_t>(&byte, 1));
     return printer_error_flag ? 'N' : 'Y';
 }
 
