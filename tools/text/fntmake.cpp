@@ -1,9 +1,11 @@
 // Makes a .SET bitmap font from a TrueType font rendered with FreeType.
-//   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--first N] [--last N] [--hgap N] [--vgap N]
+//   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] [--last N] [--hgap N] [--vgap N]
 // HEIGHT is the glyph cell height in rows; the outline is scaled down until
 // ascender and descender fit in it. The gaps default to 2 so that the usual
 // shadow at (1, 2) and the one-pixel outline stay clear of the next glyph
-// and line.
+// and line. --ink sets each glyph flush left with an advance of its ink
+// width, so that the space between characters is the font's h_gap alone;
+// the digits keep one common width, centred, so that figures line up.
 #include "setfile.h"
 
 #include <ft2build.h>
@@ -22,6 +24,7 @@ struct Options {
     std::string ttf, out;
     int height = 0;
     bool fixed = false;
+    bool ink = false;
     int first = 32, last = 126;
     int h_gap = 2, v_gap = 2;
 };
@@ -45,6 +48,8 @@ bool parse(int argc, char** argv, Options& o) {
         };
         if (a == "--fixed")
             o.fixed = true;
+        else if (a == "--ink")
+            o.ink = true;
         else if (a == "--first") {
             if (!next(o.first)) return false;
         } else if (a == "--last") {
@@ -109,7 +114,7 @@ void blit(settool::SetFont& f, int index, const Rendered& r, int xoff) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--first N] "
+        std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] "
                              "[--last N] [--hgap N] [--vgap N]\n");
         return 2;
     }
@@ -140,11 +145,21 @@ int main(int argc, char** argv) {
     f.space_size = std::max(1, render(face, ' ').advance);
     if (o.fixed) f.space_size = cell;
     f.data.assign(static_cast<size_t>(f.num_chars) * f.height * f.bwidth, 0);
+    int digit_w = 1;
+    for (int c = std::max(o.first, int{'0'}); c <= std::min(o.last, int{'9'}); ++c)
+        digit_w = std::max(digit_w, glyphs[static_cast<size_t>(c - o.first)].w);
     for (int i = 0; i < f.num_chars; ++i) {
         const Rendered& r = glyphs[static_cast<size_t>(i)];
-        int xoff = o.fixed ? (cell - r.w) / 2 : std::max(r.left, 0);
+        const bool digit = o.first + i >= '0' && o.first + i <= '9';
+        int xoff = o.fixed  ? (cell - r.w) / 2
+                   : !o.ink ? std::max(r.left, 0)
+                   : digit  ? (digit_w - r.w) / 2
+                            : 0;
         blit(f, i, r, xoff);
-        int adv = o.fixed ? cell : std::max(r.advance, std::max(r.left, 0) + r.w);
+        int adv = o.fixed  ? cell
+                  : !o.ink ? std::max(r.advance, std::max(r.left, 0) + r.w)
+                  : digit  ? digit_w
+                           : std::max(1, r.w);
         f.widths.push_back(static_cast<uint8_t>(std::min(adv, 255)));
     }
     FT_Done_Face(face);

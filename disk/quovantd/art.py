@@ -1,0 +1,455 @@
+# The pictures of the pricing program as SVG: backgrounds, buttons in their
+# normal, focus and pressed looks, brand logos, list windows and the side-on
+# car of every model line. Colours are palette entries only, so the clip
+# maker's match to the palette keeps every flat area exact.
+from palette import C
+from layout import PICTURES, CAR, MAIN_BUTTONS, SUMMARY_PANEL
+
+FONT = "DejaVu Sans"
+SERIF = "DejaVu Serif"
+
+
+def esc(t):
+    return t.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def svg(w, h, body, view=None):
+    vb = view or (0, 0, w, h)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+            'viewBox="%d %d %d %d">\n%s\n</svg>\n' % (w, h, vb[0], vb[1], vb[2], vb[3], body))
+
+
+def rect(x, y, w, h, fill, extra=""):
+    return '<rect x="%g" y="%g" width="%g" height="%g" fill="%s" %s/>' % (x, y, w, h, fill, extra)
+
+
+def frame(x, y, w, h, col, t=1):
+    """Outline of t pixels inside the rectangle."""
+    return (rect(x, y, w, t, col) + rect(x, y + h - t, w, t, col) + rect(x, y, t, h, col) +
+            rect(x + w - t, y, t, h, col))
+
+
+def text(x, y, s, size, fill, anchor="start", weight="bold", family=FONT, extra=""):
+    return ('<text x="%g" y="%g" font-family="%s" font-weight="%s" font-size="%g" fill="%s" '
+            'text-anchor="%s" %s>%s</text>' % (x, y, family, weight, size, fill, anchor, extra, s))
+
+
+def label_markup(label, hot):
+    """The label with its hot letter underlined."""
+    if hot is None or hot < 0:
+        return esc(label)
+    return (esc(label[:hot]) + '<tspan text-decoration="underline">' + esc(label[hot]) +
+            '</tspan>' + esc(label[hot + 1:]))
+
+
+# ---------------------------------------------------------------- buttons
+
+def button(w, h, label, hot, look, size=15, icon=None):
+    """One button picture: look 'normal', 'focus' or 'pressed'."""
+    size = min(size, (w - 14) / (0.66 * max(1, len(label))))  # long labels fit the face
+    b = [rect(0, 0, w, h, C["navy"])]
+    if look == "normal":
+        face, hi, lo, ink, dx = C["steel"], C["lightsilver"], C["black"], C["white"], 0
+    elif look == "focus":
+        face, hi, lo, ink, dx = C["blue"], C["white"], C["navy"], C["white"], 0
+    else:
+        face, hi, lo, ink, dx = C["slate"], C["black"], C["silver"], C["yellow"], 1
+    b.append('<rect x="1" y="1" width="%d" height="%d" rx="6" fill="%s"/>' % (w - 2, h - 2, lo))
+    b.append('<rect x="1" y="1" width="%d" height="%d" rx="6" fill="%s"/>' % (w - 4, h - 4, hi))
+    b.append('<rect x="3" y="3" width="%d" height="%d" rx="5" fill="%s"/>' % (w - 6, h - 6, face))
+    if look == "focus":
+        b.append('<rect x="5" y="5" width="%d" height="%d" rx="4" fill="none" stroke="%s" '
+                 'stroke-width="2"/>' % (w - 10, h - 10, C["yellow"]))
+    cx, cy = w / 2 + dx, h / 2 + dx
+    if icon:
+        b.append(icon(cx, cy, ink))
+    else:
+        b.append(text(cx, cy + size * 0.36, label_markup(label, hot), size, ink, "middle"))
+    return svg(w, h, "\n".join(b))
+
+
+def arrow_icon(up):
+    def draw(cx, cy, ink):
+        s = 1 if up else -1
+        return ('<path d="M %g %g L %g %g L %g %g Z" fill="%s"/>' %
+                (cx, cy - 9 * s, cx - 11, cy + 7 * s, cx + 11, cy + 7 * s, ink))
+    return draw
+
+
+def check_icon(cx, cy, ink):
+    return ('<path d="M %g %g L %g %g L %g %g" fill="none" stroke="%s" stroke-width="5" '
+            'stroke-linecap="square"/>' % (cx - 10, cy, cx - 3, cy + 8, cx + 10, cy - 10, ink))
+
+
+def button_set(stem, label, hot, size=15, icon=None, pressed=None):
+    """Normal and highlight pictures of a button (the highlight is stem + 'r')."""
+    _, _, w, h = PICTURES[stem]
+    out = {stem: button(w, h, label, hot, "normal", size, icon),
+           stem + "r": button(w, h, label, hot, "focus", size, icon)}
+    if pressed:
+        out[pressed] = button(w, h, label, hot, "pressed", size, icon)
+    return out
+
+
+# ------------------------------------------------------------ backgrounds
+
+def strips(stem, w, h, body):
+    """A full-screen picture cut into the four strips of a four-part wipe."""
+    return {stem + s: svg(640, 120, body, (0, 120 * i, 640, 120)) for i, s in enumerate("abcd")}
+
+
+def pinstripe(y, x0=0, x1=640):
+    return rect(x0, y, x1 - x0, 1, C["gold"])
+
+
+def main_background():
+    b = [rect(0, 0, 640, 480, C["navy"])]
+    b.append(rect(0, 96, 168, 330, C["slate"]))
+    b.append(rect(167, 96, 1, 330, C["steel"]))
+    # car showroom frame
+    b.append(rect(336, 6, 296, 149, C["silver"]))
+    b.append(rect(338, 8, 292, 145, C["slate"]))
+    # summary panel
+    x, y, w, h = SUMMARY_PANEL
+    b.append(rect(x, y + 6, w, h - 6, C["steel"]))
+    b.append(rect(x + 2, y + 8, w - 4, h - 10, C["slate"]))
+    b.append(rect(x + 10, 326, w - 20, 1, C["silver"]))
+    b.append(rect(x + 10, 328, w - 20, 1, C["silver"]))
+    b.append(pinstripe(423))
+    b.append(text(84, 447, "QUOVANT!", 15, C["gold"], "middle", family=SERIF))
+    b.append(text(84, 465, "vehicle pricing", 11, C["silver"], "middle", weight="normal"))
+    return strips("main1", 640, 480, "\n".join(b))
+
+
+def logo(make):
+    b = [rect(0, 0, 160, 96, C["navy"])]
+    if make == "v":  # VAKO: blue oval, white wordmark
+        b.append('<ellipse cx="80" cy="42" rx="70" ry="30" fill="%s"/>' % C["silver"])
+        b.append('<ellipse cx="80" cy="42" rx="66" ry="26" fill="%s"/>' % C["blue"])
+        b.append('<ellipse cx="80" cy="42" rx="62" ry="22" fill="none" stroke="%s" '
+                 'stroke-width="1"/>' % C["white"])
+        b.append(text(80, 52, "VAKO", 28, C["white"], "middle", extra='letter-spacing="3"'))
+        b.append(text(80, 88, "MOTOR COMPANY", 10, C["silver"], "middle"))
+    elif make == "s":  # SELVANE: gold crest, serif wordmark
+        b.append('<path d="M 80 6 L 104 14 L 100 46 L 80 60 L 60 46 L 56 14 Z" fill="%s"/>'
+                 % C["gold"])
+        b.append('<path d="M 80 11 L 99 17 L 96 44 L 80 55 L 64 44 L 61 17 Z" fill="%s"/>'
+                 % C["navy"])
+        b.append('<path d="M 80 18 L 84 30 L 96 30 L 86 37 L 90 49 L 80 41 L 70 49 L 74 37 '
+                 'L 64 30 L 76 30 Z" fill="%s"/>' % C["gold"])
+        b.append(text(80, 84, "SELVANE", 21, C["gold"], "middle", family=SERIF,
+                      extra='letter-spacing="2"'))
+    else:  # CORLASK: red shield, heavy wordmark
+        b.append('<path d="M 56 8 L 104 8 L 104 36 Q 104 54 80 62 Q 56 54 56 36 Z" fill="%s"/>'
+                 % C["white"])
+        b.append('<path d="M 60 12 L 100 12 L 100 36 Q 100 51 80 58 Q 60 51 60 36 Z" fill="%s"/>'
+                 % C["red"])
+        b.append(text(80, 46, "C", 30, C["white"], "middle"))
+        b.append(text(80, 86, "CORLASK", 21, C["white"], "middle", extra='letter-spacing="1"'))
+        b.append(rect(20, 90, 120, 2, C["red"]))
+    return svg(160, 96, "\n".join(b))
+
+
+def nameback():
+    _, _, w, h = PICTURES["nameback"]
+    return svg(w, h, rect(0, 0, w, h, C["navy"]) + rect(0, h - 3, w, 1, C["gold"]))
+
+
+def panel(w, h, fill, border=C["silver"], inner=None):
+    b = rect(0, 0, w, h, border) + rect(1, 1, w - 2, h - 2, fill)
+    if inner:
+        b += inner
+    return svg(w, h, b)
+
+
+def model_panel():
+    x0, y0, w, h = PICTURES["MODEL1"]
+    b = [rect(0, 0, w, h, C["navy"]), rect(0, 0, w, 1, C["steel"])]
+
+    def ring(stem, pad):
+        x, y, ww, hh = PICTURES[stem]
+        return frame(x - x0 - pad, y - y0 - pad, ww + 2 * pad, hh + 2 * pad, C["silver"])
+    b.append(ring("MODELU", 2))
+    b.append(ring("MODELL", 2))
+    b.append(text(160 - x0, 163 - y0, "MODEL LINE", 11, C["gold"]))
+    b.append(text(438 - x0 + 14, 163 - y0, "PRICE RANGE", 11, C["gold"]))
+    b.append(text(160 - x0, 312 - y0, "MODEL", 11, C["gold"]))
+    b.append(text(506 - x0 + 14, 312 - y0, "PRICE", 11, C["gold"]))
+    b.append(text(152 - x0, 446 - y0, "Arrows: move  Tab: next list", 11, C["silver"],
+                  weight="normal"))
+    b.append(text(152 - x0, 462 - y0, "Alt-O: OK   Esc: Cancel", 11, C["silver"],
+                  weight="normal"))
+    return svg(w, h, "\n".join(b))
+
+
+def options_background():
+    b = [rect(0, 0, 640, 480, C["navy"])]
+    b.append(text(24, 32, "Preferred Equipment", 17, C["white"]))
+    b.append(text(24, 52, "Packages", 17, C["white"]))
+    b.append(frame(294, 16, 325, 42, C["silver"]))
+    b.append(rect(296, 18, 321, 38, C["black"]))
+    b.append(pinstripe(60))
+    b.append(pinstripe(414))
+    return strips("opt1", 640, 480, "\n".join(b))
+
+
+def list_window(stem, heading=None):
+    _, _, w, h = PICTURES[stem]
+    inner = ""
+    if heading:
+        inner = heading
+    return panel(w, h, C["black"], C["silver"], inner)
+
+
+def ind_background():
+    b = [rect(0, 0, 640, 480, C["navy"])]
+    b.append(text(16, 28, "Individual Options", 19, C["white"]))
+    b.append(text(624, 28, "check the options you want", 12, C["gold"], "end", weight="normal"))
+    b.append(text(16, 444, "Enter or a click checks or clears", 12, C["silver"], weight="normal"))
+    b.append(text(16, 460, "the highlighted option.", 12, C["silver"], weight="normal"))
+    b.append(pinstripe(422, 0, 430))
+    return strips("opt2b", 640, 480, "\n".join(b))
+
+
+def helpback():
+    b = [rect(0, 0, 640, 480, C["navy"])]
+    b.append(rect(0, 0, 640, 72, C["slate"]))
+    b.append(pinstripe(72))
+    b.append(text(24, 46, "QUOVANT!", 30, C["gold"], family=SERIF))
+    b.append(text(224, 44, "vehicle pricing", 17, C["silver"], weight="normal"))
+    # brand column
+    for i, (name, col, fam) in enumerate((("VAKO", C["blue"], FONT), ("SELVANE", C["gold"], SERIF),
+                                          ("CORLASK", C["red"], FONT))):
+        y = 150 + 90 * i
+        b.append(rect(32, y - 34, 200, 52, C["slate"]))
+        b.append(rect(32, y + 18, 200, 2, col))
+        b.append(text(132, y, name, 22, C["white"], "middle", family=fam))
+    # the help and print box
+    b.append(rect(280, 104, 344, 316, C["steel"]))
+    b.append(rect(282, 106, 340, 312, C["black"]))
+    b.append(pinstripe(422))
+    return svg(640, 480, "\n".join(b))
+
+
+# ------------------------------------------------------------------ cars
+
+BODY_WORDS = [("sport utility", "suv"), ("utility", "suv"), ("minivan", "van"),
+              ("pickup", "pickup"), ("convertible", "convertible"), ("speedster", "convertible"),
+              ("roadster", "convertible"), ("fastback", "coupe"), ("coupe", "coupe"),
+              ("wagon", "wagon"), ("hatchback", "wagon"), ("van", "van"), ("sedan", "sedan")]
+
+
+def body_of(desc, name=""):
+    """Body type of a model line from its body description: the first body word in it."""
+    text_ = (desc + " " + name).lower()
+    best, at = "sedan", len(text_) + 1
+    for word, body in BODY_WORDS:
+        i = text_.find(word)
+        if 0 <= i < at:
+            best, at = body, i
+    return best
+
+
+PAINTS = [("red", "darkred"), ("blue", "steel"), ("lightsilver", "grey"), ("green", "charcoal"),
+          ("gold", "grey"), ("white", "silver"), ("charcoal", "black"), ("steel", "slate")]
+
+# Side profiles, front to the left: (x as a share of the length, height above
+# the ground in pixels) along the top of the body; the windows; wheel centres
+# as shares of the length; the door lines.
+BODIES = {
+    "sedan": dict(
+        top=[(0.00, 20), (0.005, 34), (0.04, 41), (0.26, 46), (0.40, 50), (0.53, 72), (0.72, 73),
+             (0.84, 53), (0.985, 50), (1.0, 38), (0.995, 20)],
+        glass=[(0.415, 51), (0.535, 69), (0.715, 70), (0.825, 53)], pillars=[0.62],
+        wheels=(0.17, 0.80), doors=[0.44, 0.62, 0.78], r=17),
+    "coupe": dict(
+        top=[(0.00, 20), (0.005, 33), (0.04, 40), (0.30, 44), (0.45, 48), (0.57, 67), (0.68, 68),
+             (0.93, 48), (1.0, 44), (1.0, 22)],
+        glass=[(0.465, 49), (0.575, 65), (0.675, 66), (0.86, 50)], pillars=[0.70],
+        wheels=(0.17, 0.80), doors=[0.47, 0.70], r=17),
+    "convertible": dict(
+        top=[(0.00, 20), (0.005, 33), (0.04, 40), (0.33, 44), (0.44, 47), (0.96, 47), (1.0, 42),
+             (1.0, 22)],
+        glass=[], pillars=[], wheels=(0.17, 0.80), doors=[0.47, 0.70], r=17, open_top=True),
+    "wagon": dict(
+        top=[(0.00, 20), (0.005, 34), (0.04, 41), (0.26, 46), (0.40, 50), (0.52, 73), (0.955, 72),
+             (0.99, 56), (1.0, 38), (0.995, 20)],
+        glass=[(0.415, 51), (0.525, 70), (0.95, 69), (0.975, 53)], pillars=[0.62, 0.80],
+        wheels=(0.17, 0.79), doors=[0.44, 0.62, 0.80], r=17),
+    "van": dict(
+        top=[(0.00, 20), (0.005, 36), (0.03, 46), (0.13, 52), (0.27, 92), (0.30, 95), (0.97, 95),
+             (0.995, 90), (1.0, 22)],
+        glass=[(0.155, 54), (0.28, 89), (0.95, 89), (0.975, 58)], pillars=[0.33, 0.58, 0.80],
+        wheels=(0.15, 0.80), doors=[0.33, 0.58], r=17),
+    "pickup": dict(
+        top=[(0.00, 22), (0.005, 40), (0.03, 52), (0.30, 58), (0.38, 62), (0.46, 90), (0.58, 91),
+             (0.60, 60), (0.995, 60), (1.0, 24)],
+        glass=[(0.395, 63), (0.465, 86), (0.575, 87), (0.585, 63)], pillars=[],
+        wheels=(0.16, 0.80), doors=[0.40, 0.595], r=19, bed=True),
+    "suv": dict(
+        top=[(0.00, 24), (0.005, 42), (0.03, 54), (0.27, 62), (0.38, 66), (0.47, 94), (0.95, 95),
+             (0.99, 90), (1.0, 26)],
+        glass=[(0.395, 67), (0.475, 90), (0.945, 90), (0.975, 68)], pillars=[0.63, 0.80],
+        wheels=(0.17, 0.79), doors=[0.42, 0.63, 0.80], r=20),
+}
+
+
+def car(body, index, desc):
+    """The side-on car of one model line, in the 280 x 136 showroom picture."""
+    _, _, W, H = CAR
+    spec = BODIES[body]
+    d = desc.lower()
+    # each line its own proportions: size class, then a small per-line variation
+    scale = 0.86 if "compact" in d else 1.0 if ("full" in d or "luxury" in d or body == "van")\
+        else 0.93
+    scale -= 0.02 * (index % 3)
+    lift = [0, 3, -2, 5, -3][index % 5]  # roof height variation
+    L = 262 * scale
+    x0 = (W - L) / 2 - 2
+    ground = H - 16
+    paint, shade = PAINTS[index % len(PAINTS)]
+    if body == "pickup" and paint in ("lightsilver", "white"):
+        paint, shade = "red", "darkred"
+    pc, sc = C[paint], C[shade]
+    r = spec["r"] + (1 if scale >= 1.0 else 0)
+
+    def pt(u, h):
+        extra = lift if h > 60 else lift / 2 if h > 48 else 0
+        return (x0 + u * L, ground - h - extra)
+
+    b = []
+    # showroom: wall, floor, light
+    b.append(rect(0, 0, W, H, C["slate"]))
+    b.append(rect(0, ground - 2, W, H - ground + 2, C["charcoal"]))
+    b.append(rect(0, ground - 3, W, 1, C["steel"]))
+    b.append('<ellipse cx="%g" cy="%g" rx="%g" ry="5" fill="%s"/>' %
+             (x0 + L / 2, ground + 2, L / 2 + 6, C["black"]))
+    top = [pt(u, h) for u, h in spec["top"]]
+    rocker = ground - r * 0.55
+    path = "M %g %g " % (x0 + L * 0.995, rocker) + " ".join(
+        "L %g %g" % p for p in reversed(top)) + " L %g %g Z" % (x0 + 0.006 * L, rocker)
+    body_path = ('<path d="%s" fill="%s"/>' % (path, pc))
+    b.append('<clipPath id="body"><path d="%s"/></clipPath>' % path)
+    b.append(body_path)
+    # lower body shade and shoulder highlight
+    b.append('<g clip-path="url(#body)">')
+    b.append(rect(x0 - 2, ground - r * 1.35, L + 4, r * 1.35, sc))
+    shoulder = ground - (spec["top"][3][1] - 6)
+    b.append(rect(x0 - 2, shoulder, L + 4, 2, C["white"] if paint != "white" else C["silver"]))
+    if index % 4 == 1:  # accent stripe on some lines
+        b.append(rect(x0 - 2, shoulder + 8, L + 4, 3, C["gold"] if paint != "gold" else
+                      C["navy"]))
+    for u in spec["doors"]:
+        b.append(rect(x0 + u * L, ground - spec["top"][3][1] + 2, 1, spec["top"][3][1] - r * 0.6,
+                      C["black"]))
+    for u in spec["doors"][:-1]:
+        b.append(rect(x0 + u * L + 8, shoulder + 5, 8, 2, C["silver"]))
+    b.append('</g>')
+    # windows
+    if spec["glass"]:
+        g = [pt(u, h) for u, h in spec["glass"]]
+        poly = " L ".join("%g %g" % q for q in g)
+        b.append('<clipPath id="glass"><path d="M %s Z"/></clipPath>' % poly)
+        b.append('<path d="M %s Z" fill="%s"/>' % (poly, C["navy"]))
+        b.append('<path d="M %g %g L %g %g L %g %g Z" fill="%s" clip-path="url(#glass)"/>' %
+                 (g[0][0] + 8, g[0][1], g[1][0] + 6, g[1][1], g[1][0] + 16, g[1][1],
+                  C["steel"]))
+        top_y = min(y for _, y in g)
+        for u in spec["pillars"]:
+            b.append(rect(x0 + u * L - 2, top_y - 1, 5, 60, pc, 'clip-path="url(#glass)"'))
+    if spec.get("open_top"):
+        ws = [pt(0.44, 47), pt(0.50, 64), pt(0.51, 64), pt(0.46, 47)]
+        b.append('<path d="M %s Z" fill="%s"/>' % (" L ".join("%g %g" % p for p in ws),
+                                                  C["lightsilver"]))
+        hx, hy = pt(0.60, 47)
+        b.append('<rect x="%g" y="%g" width="9" height="12" rx="3" fill="%s"/>' %
+                 (hx, hy - 11, C["charcoal"]))
+        tx, ty = pt(0.80, 47)
+        b.append('<rect x="%g" y="%g" width="%g" height="7" rx="3" fill="%s"/>' %
+                 (tx, ty - 6, 0.14 * L, C["black"]))
+    if spec.get("bed"):
+        bx, by = pt(0.61, 60)
+        b.append(rect(bx, by, 0.38 * L, 3, sc))
+    # lights, bumpers, mirror
+    fx, fy = pt(0.0, spec["top"][1][1])
+    b.append(rect(fx, fy + 1, 7, 5, C["yellow"]))
+    b.append(rect(fx - 1, fy + 2, 2, 3, C["white"]))
+    rx_, ry_ = pt(1.0, spec["top"][-2][1])
+    b.append(rect(rx_ - 5, ry_ + 2, 5, 7, C["red"] if paint != "red" else C["darkred"]))
+    b.append('<rect x="%g" y="%g" width="%g" height="6" rx="2" fill="%s"/>' %
+             (x0 - 3, ground - r * 0.9, 0.09 * L, C["lightsilver"]))
+    b.append('<rect x="%g" y="%g" width="%g" height="6" rx="2" fill="%s"/>' %
+             (x0 + L * 0.92, ground - r * 0.9, 0.09 * L, C["lightsilver"]))
+    if spec["glass"]:
+        mx, my = pt(spec["glass"][0][0] + 0.01, spec["glass"][0][1] + 2)
+        b.append('<rect x="%g" y="%g" width="7" height="5" rx="1" fill="%s"/>' % (mx, my - 5, sc))
+    # wheels
+    for u in spec["wheels"]:
+        cx, cy = x0 + u * L, ground - r
+        b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r + 3, C["black"]))
+        b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r, C["charcoal"]))
+        b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.62, C["silver"]))
+        b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.45, C["grey"]))
+        b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.18,
+                                                                 C["lightsilver"]))
+    # the arches cover the body above the tyres
+    arches = "".join('<circle cx="%g" cy="%g" r="%g" fill="none" stroke="%s" stroke-width="3" '
+                     'clip-path="url(#body)"/>' % (x0 + u * L, ground - r, r + 4, C["black"])
+                     for u in spec["wheels"])
+    b.append(arches)
+    return svg(W, H, "\n".join(b))
+
+
+# ----------------------------------------------------------- everything
+
+def all_pictures(lines):
+    """stem -> SVG text of every picture; lines: (clip stem, body text, name) per model line."""
+    p = {}
+    p.update(main_background())
+    for m in "vcs":
+        p["logo" + m] = logo(m)
+    p["nameback"] = nameback()
+    for stem, label, hot in MAIN_BUTTONS:
+        n = stem[2:]
+        _, _, w, h = PICTURES[stem]
+        p["bb" + n] = button(w, h, label, hot, "normal")
+        p["br" + n] = button(w, h, label, hot, "focus")
+        p["bh" + n] = button(w, h, label, hot, "pressed")
+    for stem, label, hot in (("help", "Help", 0), ("print", "Print", 3),
+                             ("mmenu", "Main Menu", -1)):
+        _, _, w, h = PICTURES[stem]
+        p[stem] = button(w, h, label, hot, "normal")
+        p[stem + "r"] = button(w, h, label, hot, "focus")
+    p["MODEL1"] = model_panel()
+    p["MODELU"] = list_window("MODELU")
+    p["MODELL"] = list_window("MODELL")
+    p.update(button_set("ok", "OK", 0))
+    p.update(button_set("cancel", "Cancel", 0))
+    for stem in ("up1", "up2", "up3"):
+        p.update(button_set(stem, "", None, icon=arrow_icon(True)))
+    for stem in ("dn1", "dn2", "dn3"):
+        p.update(button_set(stem, "", None, icon=arrow_icon(False)))
+    p.update(options_background())
+    p["WIN1"] = list_window("WIN1")
+    p["win2"] = panel(PICTURES["win2"][2], PICTURES["win2"][3], C["slate"])
+    p.update(button_set("pageup1", "Page Up", 5))
+    p.update(button_set("pagedn1", "Page Down", 5))
+    p.update(button_set("indiv", "Individual Options", 0, size=14))
+    p.update(button_set("cancel1", "Cancel", 0))
+    p.update(ind_background())
+    p["INDWIN1"] = list_window("INDWIN1")
+    p["indwin2"] = panel(PICTURES["indwin2"][2], PICTURES["indwin2"][3], C["slate"])
+    p.update(button_set("check", "", None, icon=check_icon))
+    p.update(button_set("ok3", "OK", 0))
+    p.update(button_set("cancel2", "Cancel", 0))
+    p["helpback"] = helpback()
+    for i, (clip, desc, name) in enumerate(lines):
+        p[clip + "16"] = car(body_of(desc, name), i, desc)
+    return p
+
+
+def position(stem):
+    """Where the clip header places a picture."""
+    if stem in PICTURES:
+        return PICTURES[stem][:2]
+    return CAR[:2]
