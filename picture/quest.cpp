@@ -224,7 +224,7 @@ int check_range(int lo, char* text, int hi) {
 }
 
 void draw_key_button(int x, int y, int margin, int slot, const char* text) {
-    const int width = fnt_str_width(text, text + std::strlen(text)) + 2 * margin;
+    const int width = fnt_str_len(text) + 2 * margin;
     set_box_pel(x, y, width, kButtonHeight, kButtonFace);
     set_box_pel(x, y, width, 2, kButtonLight);
     set_box_pel(x, y, 2, kButtonHeight, kButtonLight);
