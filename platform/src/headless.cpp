@@ -40,6 +40,7 @@ struct HeadlessHost : Host {
     void before_handover(Machine& m) override { save_place(m); }
     void after_child(Machine& m) override { load_place(m); }
 
+    bool mouse_next() const;
     void deliver(Machine& m, bool blocking);
     void after_input(Machine& m);
     void give(Machine& m, const ScriptEvent& e);
@@ -155,10 +156,22 @@ void HeadlessHost::deliver(Machine& m, bool blocking) {
     pc::exit(kScriptEndExit);
 }
 
+// True when the next input event of the script is a mouse event.
+bool HeadlessHost::mouse_next() const {
+    for (size_t i = next; i < events.size(); ++i) {
+        const ScriptOp op = events[i].op;
+        if (script_is_input(op))
+            return op == ScriptOp::move || op == ScriptOp::press || op == ScriptOp::release;
+    }
+    return false;
+}
+
 void HeadlessHost::input_poll(Machine& m, bool blocking) {
     if (delivering) return;
-    if (!kbd_empty(m)) {
-        polling = false; // the program has something to read
+    // With keys waiting the program has something to read; mouse events still
+    // come, since a program may wait for a button release before reading keys.
+    if (!kbd_empty(m) && !(mouse_next() && !blocking)) {
+        polling = false;
         return;
     }
     if (blocking) {

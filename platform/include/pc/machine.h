@@ -29,8 +29,11 @@ struct Config {
     std::string script_text;         // script given inline (used when `script` is "")
     std::string shot_dir = ".";      // where screenshots go
     std::string printer = "PRN.TXT"; // file appended to, or "|command args"
-    uint32_t free_memory = 600000;   // farcoreleft() answer
-    std::string trace;               // trace file ("" none)
+    // How long a printer command may leave a write without taking output, or
+    // the closing printer waiting for its exit, before it is ended.
+    uint32_t printer_grace_ms = 3000;
+    uint32_t free_memory = 600000; // farcoreleft() answer
+    std::string trace;             // trace file ("" none)
     Adapter adapter = Adapter::vga_colour;
     bool exit_throws = false;          // pc::exit throws ProgramExit (unit tests)
     bool echo_console = true;          // copy console text to host stdout/stderr
