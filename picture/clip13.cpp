@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "delay.h"
 #include "ecp_func.h"
-#include "far_file.h"
 #include "gfx13.h"
-#include "glibfile.h"
-#include "liberrno.h"
 #include "memtrap.h"
 #include "pc/pc.h"
 #include "vidlib.h"
@@ -37,7 +35,7 @@ void put16(uint8_t* p, uint16_t v) {
 
 // Reads up to out.size() bytes at `offset` from the start, never past the end.
 long read_bounded(const Source& src, long offset, std::span<uint8_t> out) {
-    const long avail = src.end - (src.start + offset);
+    const long avail = src.end - src.start - offset;
     if (avail <= 0) return 0;
     const size_t n = std::min(out.size(), static_cast<size_t>(avail));
     return src.read_at(src.start + offset, out.first(n));
@@ -177,29 +175,15 @@ void clip13_head_to_bytes(const ecp256_head_type& h, std::span<uint8_t, kClip13H
 
 ecp256_head_type* load_clip13(const char* name) {
     if (name == nullptr) return nullptr;
+    clip_source file;
+    if (!clip_source_open(name, file)) return nullptr;
     Source src;
-    int handle = -1;
-    bool own = false;
-    const long len = glibfile != -1 ? look_glib(name) : 0;
-    if (len > 0) {
-        handle = glibfile;
-        src.start = far_seek(glibfile, 0, 1);
-        src.end = src.start + len;
-    } else {
-        handle = far_open(name, 0);
-        if (handle < 0) {
-            signal_liberrno(LIBERR_CANNOT_READ, const_cast<char*>(name));
-            return nullptr;
-        }
-        own = true;
-        src.end = far_seek(handle, 0, 2);
-    }
-    src.read_at = [handle](long offset, std::span<uint8_t> out) -> long {
-        if (far_seek(handle, offset, 0) != offset) return -1;
-        return far_read_checked(handle, out);
+    src.end = file.length >= 0 ? file.length : std::numeric_limits<long>::max();
+    src.read_at = [&file](long offset, std::span<uint8_t> out) {
+        return clip_source_read(file, offset, out);
     };
     ecp256_head_type* clip = load_from(src);
-    if (own) far_close(handle);
+    clip_source_close(file);
     return clip;
 }
 

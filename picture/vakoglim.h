@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "statmach.h"
+
 extern int16_t cur_vehicle;   // current model line, below vehicle_count
 extern char** vehicle_names;  // display name per model line
 extern char** vehicle_codes;  // picture stem per model line
@@ -42,6 +44,8 @@ void open_fonts_and_resources();
 void close_fonts_and_resources();
 void clear_status_strip();
 int run_driver(int start);
+// The state table's (key, next state) pairs, kPicturePairs a row.
+const state_transition* picture_state_pairs();
 // The hand-over to VAKOINTE.EXE after the screen machine ended with `result`.
 [[noreturn]] void hand_over(int result);
 // The program's key hook (bound to the library's get_key_extend).
