@@ -60,8 +60,8 @@ class ReportTest : public ::testing::Test {
         dir_ = tmpl;
         old_ = fs::current_path();
         for (const auto& e : fs::directory_iterator(fs::path(REPORT_FIXTURE))) {
-            const std::string cmd = std::string("\"") + DBFMAKE_PATH + "\" \"" +
-                                    e.path().string() + "\" \"" + dir_.string() + "\" > /dev/null";
+            const std::string cmd = std::string("\"") + DBFMAKE_PATH + "\" \"" + e.path().string() +
+                                    "\" \"" + dir_.string() + "\" > /dev/null";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
         fs::current_path(dir_);
@@ -177,7 +177,8 @@ TEST_F(ReportTest, PackageWhoseSavingsEqualItsPrice) {
     ASSERT_FALSE(HasFatalFailure());
     CURRENT_PEP = 2;
     const std::string got = print_with({0, 0, 0, 1});
-    EXPECT_NE(got.find("\n\n Retail Price: $1,200       \n\n Discount: $1,200       \n\n Net Price: $0          "),
+    EXPECT_NE(got.find("\n\n Retail Price: $1,200       \n\n Discount: $1,200       \n\n Net "
+                       "Price: $0          "),
               std::string::npos)
         << got;
 }
@@ -228,7 +229,8 @@ TEST_F(ReportTest, NothingIsWrittenWhileThePrinterIsClosed) {
     summary_print();
     report_close();
     const std::string got = slurp(dir_ / "PRN.TXT");
-    EXPECT_EQ(got.rfind("earlier report\f\n\n  PRICE SUMMARY: Vako Alpha, Alpha Sedan", 0), 0u) << got;
+    EXPECT_EQ(got.rfind("earlier report\f\n\n  PRICE SUMMARY: Vako Alpha, Alpha Sedan", 0), 0u)
+        << got;
 }
 
 // ---- the summary's checked formatter ----
@@ -243,7 +245,8 @@ TEST(ReportFormat, OnlyTheExpectedConversionsAreFormatted) {
     const std::vector<FormatCase> cases = {
         {"Base $%s", {std::string_view("15,995")}, "Base $15,995"},
         {"%-10s|", {std::string_view("abc")}, "abc       |"},
-        {"Package %s at $%s", {std::string_view("221A"), std::string_view("650")},
+        {"Package %s at $%s",
+         {std::string_view("221A"), std::string_view("650")},
          "Package 221A at $650"},
         {"Rate %.2f%%", {6.0}, "Rate 6.00%"},
         {"Rate %5.1lf", {6.25}, "Rate   6.2"},
@@ -287,14 +290,12 @@ TEST(ReportFormat, CharacterWrap) {
         {"a verylongword b", 1, 5, "", false, {"a ", "verylongword ", "b"}},
         {"aa bb cc", 2, 6, "    ", false, {"aa ", "    bb ", "    cc"}},
         // Labels break after a slash too; the slash stays with its word.
-        {"Power mirrors/windows controls", 2, 22, "", true,
-         {"Power mirrors/", "windows controls"}},
+        {"Power mirrors/windows controls", 2, 22, "", true, {"Power mirrors/", "windows controls"}},
         {"Power mirrors/windows", 2, 22, "", false, {"Power ", "mirrors/windows"}},
         {"tab\tseparated", 1, 5, "", false, {"tab\t", "separated"}},
     };
     for (const WrapCase& c : cases)
-        EXPECT_EQ(report::char_wrap(c.text, c.left, c.right, c.prefix, c.slash), c.want)
-            << c.text;
+        EXPECT_EQ(report::char_wrap(c.text, c.left, c.right, c.prefix, c.slash), c.want) << c.text;
     EXPECT_EQ(report::char_wrap("a b c d e f", 1, 2, "", false, 3).size(), 3u);
 }
 
