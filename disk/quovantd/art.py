@@ -4,8 +4,9 @@
 # maker's match to the palette keeps every flat area exact.
 import math
 
+from anim import FRAME_FEATURES, all_frames
 from palette import C
-from layout import PICTURES, CAR, MAIN_BUTTONS, SUMMARY_PANEL
+from layout import PICTURES, CAR, FRAME, MAIN_BUTTONS, SUMMARY_PANEL
 
 FONT = "DejaVu Sans"
 SERIF = "DejaVu Serif"
@@ -223,12 +224,12 @@ def helpback():
     for i, (name, col, fam) in enumerate((("VAKO", C["blue"], FONT), ("SELVANE", C["gold"], SERIF),
                                           ("CORLASK", C["red"], FONT))):
         y = 150 + 90 * i
-        b.append(rect(32, y - 34, 200, 52, C["slate"]))
-        b.append(rect(32, y + 18, 200, 2, col))
-        b.append(text(132, y, name, 22, C["white"], "middle", family=fam))
+        b.append(rect(16, y - 34, 160, 52, C["slate"]))
+        b.append(rect(16, y + 18, 160, 2, col))
+        b.append(text(96, y, name, 21, C["white"], "middle", family=fam))
     # the help and print box
-    b.append(rect(280, 104, 344, 316, C["steel"]))
-    b.append(rect(282, 106, 340, 312, C["black"]))
+    b.append(rect(192, 92, 432, 328, C["steel"]))
+    b.append(rect(194, 94, 428, 324, C["black"]))
     b.append(pinstripe(422))
     return svg(640, 480, "\n".join(b))
 
@@ -446,6 +447,120 @@ def car(body, index, desc):
     return svg(W, H, "\n".join(b))
 
 
+# ------------------------------------------------- pages and calculator
+
+def title_band(title, sub=None):
+    b = [rect(0, 0, 640, 48, C["slate"]), pinstripe(48)]
+    b.append(text(24, 33, esc(title), 21, C["white"]))
+    if sub:
+        b.append(text(616, 32, esc(sub), 12, C["gold"], "end", weight="normal"))
+    return b
+
+
+def profile_panel():
+    _, _, w, h = PICTURES["PROFILE1"]
+    b = [rect(0, 0, w, h, C["navy"]), rect(0, 0, w, 1, C["steel"])]
+    b.append(frame(110, 30, 520, 236, C["silver"]))
+    b.append(rect(111, 31, 518, 234, C["black"]))
+    b.append(text(118, 22, "VEHICLE PROFILE", 13, C["gold"]))
+    for i in range(5):  # a column of brochure bars beside the page
+        b.append(rect(24, 40 + 44 * i, 64, 32, C["slate"]))
+        b.append(rect(24, 72 + 44 * i, 64, 2, C["gold"] if i % 2 else C["steel"]))
+    b.append(text(16, 296, "Profile of the model line shown above.", 12, C["silver"],
+                  weight="normal"))
+    return svg(w, h, "\n".join(b))
+
+
+def subback():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("", "Alt-U / Alt-D turn the pages")
+    b.append(pinstripe(414))
+    return strips("subback", 640, 480, "\n".join(b))
+
+
+def feats3():
+    b = [rect(0, 0, 640, 480, C["navy"])]
+    b.append(rect(0, 0, 640, 30, C["slate"]))
+    b.append(rect(0, 30, 640, 1, C["gold"]))
+    b.append(text(24, 22, "Feature Highlights", 17, C["white"]))
+    b.append(text(616, 21, "choose a feature, then Demo", 12, C["gold"], "end", weight="normal"))
+    x, y, w, h = FRAME
+    b.append(frame(x - 3, y - 3, w + 6, h + 6, C["silver"]))
+    b.append(frame(15, 306, 613, 115, C["silver"]))
+    b.append(rect(16, 307, 611, 113, C["black"]))
+    b.append(text(24, 444, "Up/Down: choose", 12, C["silver"], weight="normal"))
+    b.append(text(24, 460, "Enter or Alt-D: play the demo", 12, C["silver"], weight="normal"))
+    return strips("feats3", 640, 480, "\n".join(b))
+
+
+def lease_background():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Lease or Buy", "type a value, Tab for the next")
+
+    def box(x, y, w, h, title):
+        b.append(frame(x, y, w, h, C["steel"]))
+        b.append(rect(x + 1, y + 1, w - 2, h - 2, C["slate"]))
+        b.append(rect(x + 1, y + 1, w - 2, 16, C["steel"]))
+        b.append(text(x + 8, y + 13, title, 11, C["white"]))
+    box(16, 52, 608, 150, "PURCHASE PRICE")
+    box(16, 244, 296, 168, "LEASE")
+    box(328, 244, 296, 168, "FINANCE")
+    b.append(rect(300, 172, 310, 1, C["silver"]))
+    return strips("lease1", 640, 480, "\n".join(b))
+
+
+def lease_overview():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Leasing or Buying?")
+    cols = [("LEASING", C["blue"], ["Lower monthly payments", "Little or no down payment",
+                                   "A new car every few years", "Return the car at the end",
+                                   "A yearly mileage allowance"]),
+            ("BUYING", C["gold"], ["The car is yours to keep", "No mileage limits",
+                                  "Build equity with each payment", "Higher monthly payments",
+                                  "Sell or trade it when you like"])]
+    for i, (head, col, lines) in enumerate(cols):
+        x = 24 + 304 * i
+        b.append(rect(x, 70, 288, 300, C["slate"]))
+        b.append(rect(x, 70, 288, 34, col))
+        b.append(text(x + 144, 94, head, 19, C["white"] if i == 0 else C["navy"], "middle"))
+        for k, line in enumerate(lines):
+            y = 140 + 44 * k
+            b.append('<circle cx="%d" cy="%d" r="5" fill="%s"/>' % (x + 22, y - 5, col))
+            b.append(text(x + 38, y, esc(line), 14, C["white"], weight="normal"))
+    b.append(text(24, 402, "Compare shows both side by side for the vehicle you choose.", 13,
+                  C["silver"], weight="normal"))
+    b.append(pinstripe(418))
+    return strips("lease3b", 640, 480, "\n".join(b))
+
+
+def lease_compare():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Lease and Buy Compared")
+    rows = [("Monthly payment", "lower", "higher"),
+            ("Money down", "little or none", "usually more"),
+            ("At the end of the term", "return it, or buy it", "it is yours"),
+            ("Miles you drive", "allowance per year", "no limit"),
+            ("Wear and tear", "charged at return", "lowers trade-in"),
+            ("Changing your mind", "early-end charges", "sell any time")]
+    b.append(rect(24, 64, 592, 34, C["steel"]))
+    b.append(text(244, 87, "LEASE", 15, C["white"], "middle"))
+    b.append(text(492, 87, "BUY", 15, C["white"], "middle"))
+    for k, (what, lease, buy) in enumerate(rows):
+        y = 100 + 52 * k
+        b.append(rect(24, y, 592, 50, C["slate"] if k % 2 == 0 else C["navy"]))
+        b.append(text(36, y + 31, esc(what), 14, C["gold"]))
+        b.append(text(244, y + 31, esc(lease), 14, C["white"], "middle", weight="normal"))
+        b.append(text(492, y + 31, esc(buy), 14, C["white"], "middle", weight="normal"))
+    b.append(rect(368, 64, 1, 348, C["steel"]))
+    b.append(pinstripe(418))
+    return strips("lease4", 640, 480, "\n".join(b))
+
+
+def addcharg():
+    _, _, w, h = PICTURES["ADDCHARG"]
+    b = [rect(0, 0, w, h, C["black"]), rect(1, 1, w - 2, h - 2, C["silver"]),
+         rect(3, 3, w - 6, h - 6, C["slate"]), rect(3, 3, w - 6, 26, C["steel"])]
+    b.append(text(w / 2, 22, "Additional Charges", 15, C["white"], "middle"))
+    b.append(rect(16, 196, w - 32, 1, C["silver"]))
+    return svg(w, h, "\n".join(b))
+
+
 # ----------------------------------------------------------- everything
 
 def all_pictures(lines):
@@ -489,6 +604,31 @@ def all_pictures(lines):
     p.update(button_set("ok3", "OK", 0))
     p.update(button_set("cancel2", "Cancel", 0))
     p["helpback"] = helpback()
+    # profile, specifications, features, animations
+    p["PROFILE1"] = profile_panel()
+    p.update(button_set("ok1", "OK", 0))
+    p.update(subback())
+    p["SPECS1"] = list_window("SPECS1")
+    p.update(button_set("pageup", "Page Up", 5))
+    p.update(button_set("pagedn", "Page Down", 5))
+    p.update(button_set("highlit", "Highlights", 0))
+    p.update(button_set("ok2", "OK", 0))
+    p.update(feats3())
+    p["ANIMF"] = list_window("ANIMF")
+    p.update(button_set("demo", "Demo", 0))
+    p.update(button_set("ok4", "OK", 0))
+    # lease/buy, overview, compare, additional charges
+    p.update(lease_background())
+    p.update(lease_overview())
+    p.update(lease_compare())
+    p.update(button_set("overvie", "Lease or Buy?", 0))
+    p.update(button_set("detail", "Details", 0))
+    p.update(button_set("cancel3", "Cancel", 0))
+    p.update(button_set("ok5", "OK", 0))
+    p.update(button_set("compare", "Compare", 0))
+    p.update(button_set("cancel4", "Cancel", 0))
+    p["ADDCHARG"] = addcharg()
+    p.update(all_frames())
     for i, (clip, desc, name) in enumerate(lines):
         p[clip + "16"] = car(body_of(desc, name), i, desc)
     return p
@@ -498,4 +638,6 @@ def position(stem):
     """Where the clip header places a picture."""
     if stem in PICTURES:
         return PICTURES[stem][:2]
+    if len(stem) == 3 and stem[:2] in FRAME_FEATURES and stem[2].isdigit():
+        return FRAME[:2]
     return CAR[:2]

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ecp_func.h"
@@ -61,22 +62,36 @@ Box clip_box(const char* name) {
     return b;
 }
 
-// Every picture that the start-up, main menu, model, packages, individual
-// options and print screens load by a fixed name.
+// Every picture that the screens load by a fixed name.
 const char* const kPictures[] = {
-    "main1a.ecl",   "main1b.ecl",  "main1c.ecl",   "main1d.ecl",  "nameback.ecl", "logov.ecl",
-    "logoc.ecl",    "logos.ecl",   "bb1.ecl",      "br1.ecl",     "bh1.ecl",      "bb2.ecl",
-    "br2.ecl",      "bh2.ecl",     "bb3.ecl",      "br3.ecl",     "bh3.ecl",      "bb4.ecl",
-    "br4.ecl",      "bh4.ecl",     "bb5.ecl",      "br5.ecl",     "bh5.ecl",      "bb6.ecl",
-    "br6.ecl",      "bh6.ecl",     "help.ecl",     "helpr.ecl",   "print.ecl",    "printr.ecl",
-    "mmenu.ecl",    "mmenur.ecl",  "MODEL1.ECL",   "MODELU.ECL",  "MODELL.ECL",   "ok.ecl",
-    "okr.ecl",      "cancel.ecl",  "cancelr.ecl",  "up1.ecl",     "up1r.ecl",     "dn1.ecl",
-    "dn1r.ecl",     "up2.ecl",     "up2r.ecl",     "dn2.ecl",     "dn2r.ecl",     "opt1a.ecl",
-    "opt1b.ecl",    "opt1c.ecl",   "opt1d.ecl",    "pageup1.ecl", "pageup1r.ecl", "pagedn1.ecl",
-    "pagedn1r.ecl", "indiv.ecl",   "indivr.ecl",   "cancel1.ecl", "cancel1r.ecl", "WIN1.ECL",
-    "win2.ecl",     "opt2ba.ecl",  "opt2bb.ecl",   "opt2bc.ecl",  "opt2bd.ecl",   "ok3.ecl",
-    "ok3r.ecl",     "cancel2.ecl", "cancel2r.ecl", "up3.ecl",     "up3r.ecl",     "check.ecl",
-    "checkr.ecl",   "dn3.ecl",     "dn3r.ecl",     "INDWIN1.ECL", "indwin2.ecl",  "helpback.ecl"};
+    "main1a.ecl",   "main1b.ecl",   "main1c.ecl",   "main1d.ecl",   "nameback.ecl", "logov.ecl",
+    "logoc.ecl",    "logos.ecl",    "bb1.ecl",      "br1.ecl",      "bh1.ecl",      "bb2.ecl",
+    "br2.ecl",      "bh2.ecl",      "bb3.ecl",      "br3.ecl",      "bh3.ecl",      "bb4.ecl",
+    "br4.ecl",      "bh4.ecl",      "bb5.ecl",      "br5.ecl",      "bh5.ecl",      "bb6.ecl",
+    "br6.ecl",      "bh6.ecl",      "help.ecl",     "helpr.ecl",    "print.ecl",    "printr.ecl",
+    "mmenu.ecl",    "mmenur.ecl",   "MODEL1.ECL",   "MODELU.ECL",   "MODELL.ECL",   "ok.ecl",
+    "okr.ecl",      "cancel.ecl",   "cancelr.ecl",  "up1.ecl",      "up1r.ecl",     "dn1.ecl",
+    "dn1r.ecl",     "up2.ecl",      "up2r.ecl",     "dn2.ecl",      "dn2r.ecl",     "opt1a.ecl",
+    "opt1b.ecl",    "opt1c.ecl",    "opt1d.ecl",    "pageup1.ecl",  "pageup1r.ecl", "pagedn1.ecl",
+    "pagedn1r.ecl", "indiv.ecl",    "indivr.ecl",   "cancel1.ecl",  "cancel1r.ecl", "WIN1.ECL",
+    "win2.ecl",     "opt2ba.ecl",   "opt2bb.ecl",   "opt2bc.ecl",   "opt2bd.ecl",   "ok3.ecl",
+    "ok3r.ecl",     "cancel2.ecl",  "cancel2r.ecl", "up3.ecl",      "up3r.ecl",     "check.ecl",
+    "checkr.ecl",   "dn3.ecl",      "dn3r.ecl",     "INDWIN1.ECL",  "indwin2.ecl",  "helpback.ecl",
+    "PROFILE1.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl", "subbackc.ecl",
+    "subbackd.ecl", "SPECS1.ECL",   "pageup.ecl",   "pageupr.ecl",  "pagedn.ecl",   "pagednr.ecl",
+    "highlit.ecl",  "highlitr.ecl", "ok2.ecl",      "ok2r.ecl",     "feats3a.ecl",  "feats3b.ecl",
+    "feats3c.ecl",  "feats3d.ecl",  "ANIMF.ECL",    "demo.ecl",     "demor.ecl",    "ok4.ecl",
+    "ok4r.ecl",     "lease1a.ecl",  "lease1b.ecl",  "lease1c.ecl",  "lease1d.ecl",  "lease3ba.ecl",
+    "lease3bb.ecl", "lease3bc.ecl", "lease3bd.ecl", "lease4a.ecl",  "lease4b.ecl",  "lease4c.ecl",
+    "lease4d.ecl",  "overvie.ecl",  "overvier.ecl", "detail.ecl",   "detailr.ecl",  "cancel3.ecl",
+    "cancel3r.ecl", "ok5.ecl",      "ok5r.ecl",     "compare.ecl",  "comparer.ecl", "cancel4.ecl",
+    "cancel4r.ecl", "ADDCHARG.ECL"};
+
+// The animation frames: clip stem and frame count of each feature; frame k
+// is the stem with its third character the digit k.
+const std::pair<const char*, int> kAnimations[] = {
+    {"AC", 3}, {"DF", 3}, {"KE", 2}, {"SA", 5}, {"BU", 3}, {"MR", 3}, {"RS", 2}, {"PL", 3},
+    {"WI", 3}, {"AB", 3}, {"HM", 3}, {"TI", 2}, {"BA", 4}, {"SB", 2}, {"SO", 2}};
 
 TEST_F(QuovantdDisk, EveryPictureOnWholeBytesInsideTheScreenInOnePalette) {
     ecp_head_type* first = ecp_load(kPictures[0]);
@@ -93,6 +108,31 @@ TEST_F(QuovantdDisk, EveryPictureOnWholeBytesInsideTheScreenInOnePalette) {
         ecp_kill(c);
     }
     ecp_kill(first);
+}
+
+// Frames drawn at (428, 39) stay right of the arrows and above the
+// description box at y 311; each feature has its description node.
+TEST_F(QuovantdDisk, AnimationFramesFitTheirPlaceAndDiffer) {
+    int frames = 0;
+    for (const auto& [stem, n] : kAnimations) {
+        std::set<std::string> seen;
+        for (int k = 0; k < n; ++k) {
+            const std::string name = std::string(stem) + std::to_string(k) + ".ECL";
+            ecp_head_type* c = ecp_load(name.c_str());
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_LE(428 / 8 * 8 + c->width, 640) << name;
+            EXPECT_LE(39 + c->height, 311) << name;
+            const size_t plane = static_cast<size_t>(c->bwidth) * c->height;
+            std::string bytes;
+            for (int p = 0; p < 4; ++p)
+                bytes.append(reinterpret_cast<const char*>(c->data[p]), plane);
+            EXPECT_TRUE(seen.insert(bytes).second) << name << " repeats a frame";
+            ecp_kill(c);
+            ++frames;
+        }
+        EXPECT_EQ(find_node(stem), 1) << stem;
+    }
+    EXPECT_EQ(frames, 43);
 }
 
 // A picture's normal, highlight and pressed forms cover the same place.
@@ -141,10 +181,24 @@ TEST_F(QuovantdDisk, EveryModelLineHasACarPictureOfItsOwn) {
 
 // What a touch rectangle must lie on: a button's own picture, or for a list
 // area the list window; `whole` asks that it cover the whole button picture.
+// A data-entry field (no picture: `over` null) must cover the sunken frame
+// that the screen draws around it in font 0.
 struct Touch {
     const char* over;
     bool whole;
+    int col = 0, row = 0, len = 0;
 };
+
+Touch field(int col, int row, int len) {
+    return {nullptr, true, col, row, len};
+}
+
+Box field_frame(const Touch& t) {
+    set_fnt(0);
+    const font_stru* f = glob_fnt_ctrl.font;
+    const int x1 = t.col - 2, y1 = t.row - 2;
+    return {x1, y1, x1 + (f->width + f->bwidth) * t.len + 4 - 1, y1 + f->height + 4 - 1};
+}
 
 struct TouchNode {
     const char* node;
@@ -196,6 +250,38 @@ const std::vector<TouchNode> kTouchNodes = {
       {"helpback.ecl", false},
       {"helpback.ecl", false},
       {"helpback.ecl", false}}},
+    {"Profile tp", {{"ok1.ecl", true}}},
+    {"Specs tp", {{"pageup.ecl", true}, {"pagedn.ecl", true}, {"ok2.ecl", true}}},
+    {"Features tp",
+     {{"subbackd.ecl", false}, {"pagedn.ecl", true}, {"subbackd.ecl", false}, {"ok2.ecl", true}}},
+    {"Animation tp",
+     {{"ANIMF.ECL", false},
+      {"feats3a.ecl", false},
+      {"feats3c.ecl", false},
+      {"demo.ecl", true},
+      {"ok4.ecl", true}}},
+    {"Lease Bu tp",
+     {{"overvie.ecl", true},
+      {"ok4.ecl", true},
+      {"cancel3.ecl", true},
+      {"detail.ecl", true},
+      field(433, 95, 7),
+      field(320, 118, 5),
+      field(433, 136, 7),
+      field(252, 285, 3),
+      field(524, 285, 3),
+      field(524, 310, 5)}},
+    {"Detail tp",
+     {{"ok5.ecl", true},
+      {"cancel4.ecl", true},
+      field(378, 142, 7),
+      field(378, 167, 7),
+      field(378, 192, 7),
+      field(378, 217, 7),
+      field(378, 242, 7),
+      field(378, 267, 7)}},
+    {"Overview tp", {{"lease3bd.ecl", false}, {"compare.ecl", true}}},
+    {"Help tp", {{"ok2.ecl", true}}},
 };
 
 TEST_F(QuovantdDisk, TouchRectanglesLieOverTheirButtons) {
@@ -204,9 +290,10 @@ TEST_F(QuovantdDisk, TouchRectanglesLieOverTheirButtons) {
         ASSERT_EQ(do_node(t.node), 1) << t.node;
         for (size_t i = 0; i < t.rects.size(); ++i) {
             const point a = fnt_pos_table[2 * i], b = fnt_pos_table[2 * i + 1];
-            const Box pic = clip_box(t.rects[i].over);
+            const Touch& want = t.rects[i];
+            const Box pic = want.over ? clip_box(want.over) : field_frame(want);
             SCOPED_TRACE(std::string(t.node) + " rectangle " + std::to_string(i) + " over " +
-                         t.rects[i].over);
+                         (want.over ? want.over : "a field"));
             if (a.x >= 640) { // a label past the screen's edge: a rectangle no click hits
                 EXPECT_LT(b.x, a.x);
                 continue;
