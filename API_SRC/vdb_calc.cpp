@@ -1,5 +1,7 @@
 // Sales tax, loan and lease payments.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <span>
 
@@ -21,6 +23,12 @@ int term_index(double term) {
     return 0;
 }
 
+// A term given as a double, in whole months within the int range.
+int months_of(double term) {
+    if (!(term > 0)) return 0;
+    return term >= INT_MAX ? INT_MAX : static_cast<int>(term);
+}
+
 // MSRP, dealer charges, the package's options and its price when above 0.
 double vehicle_base(int pkg, double dealer) {
     double base = MSRP + dealer + get_options_total(pkg);
@@ -38,15 +46,28 @@ void store_outputs(std::span<double* const> outs, std::span<const double> values
 
 } // namespace
 
-// The standard amortisation factor; a rate of 0 gives its limit 1/n.
+// The standard amortisation factor; a rate of 0 gives its limit 1/n. The
+// divisor (1 + r)^n - 1 is taken through log1p/expm1 so that a rate too small
+// to change 1 + r still gives 1/n, and a growth past the double range gives
+// the factor's limit r rather than inf/inf.
 double payment_factor(double monthly_rate, int months) {
     if (months <= 0) return 0;
-    if (monthly_rate == 0) return 1.0 / months;
-    const double g = std::pow(1 + monthly_rate, months);
-    return monthly_rate * g / (g - 1);
+    const double r = monthly_rate;
+    if (r == 0) return 1.0 / months;
+    const double g = std::pow(1 + r, months);
+    if (std::isinf(g)) return r;
+    const double gm1 = r > -1 ? std::expm1(months * std::log1p(r)) : g - 1;
+    if (gm1 == 0) return 1.0 / months;
+    const double f = r * g / gm1;
+    return std::isnan(f) ? 0 : f;
 }
 
+// Whole dollars are cut to +-1e9 before rounding, and NaN counts as 0, so
+// that no payment outside the integer range reaches the conversion.
 long rounded_payment(double p) {
+    constexpr double limit = 1e9;
+    if (std::isnan(p)) p = 0;
+    p = std::clamp(p, -limit, limit);
     const long whole = static_cast<long>(p);
     return (whole + 25) / 25 * 25;
 }
@@ -62,7 +83,9 @@ void vCalcPayments(double price, double down, double tax_rate, double* tax, doub
             payment_factor(loan_rate / monthly_rate_divisor, loan_term) * (price + t - down);
     const int ti = term_index(lease_term);
     const double residual = Lease_Adj[ti] / percent_divisor;
-    const double amount = (1 - residual) * price * (1 + tax_rate / percent_divisor) - down;
+    // A down payment above the amount leased leaves nothing to pay, not a credit.
+    const double amount =
+        std::max(0.0, (1 - residual) * price * (1 + tax_rate / percent_divisor) - down);
     const double lease =
         payment_factor(LEASE_RATE_FACTORS[ti] / monthly_rate_divisor, lease_term) * amount;
     if (lease_payment != nullptr) *lease_payment = lease;
@@ -87,8 +110,7 @@ int set_finance_vals(int pkg, double down, double credit, double c1, double c2, 
     const double tx = tax_rate / percent_divisor * base;
     const double tot = base + tx;
     const double fin = tot - down - credit;
-    const double pay =
-        payment_factor(loan_rate / monthly_rate_divisor, static_cast<int>(term)) * fin;
+    const double pay = payment_factor(loan_rate / monthly_rate_divisor, months_of(term)) * fin;
     store_outputs(outs, std::array{tx, fin, pay, tot, pay * term - fin, d});
     return 1;
 }
@@ -106,10 +128,9 @@ int set_lease_vals(int pkg, double down, double credit, double c1, double c2, do
     const double cap = vehicle_base(pkg, d);
     const int ti = term_index(term);
     const double res = Lease_Adj[ti] / percent_divisor * cap;
-    const double amount = cap - res - down - credit;
+    const double amount = std::max(0.0, cap - res - down - credit);
     const double p =
-        payment_factor(LEASE_RATE_FACTORS[ti] / monthly_rate_divisor, static_cast<int>(term)) *
-        amount;
+        payment_factor(LEASE_RATE_FACTORS[ti] / monthly_rate_divisor, months_of(term)) * amount;
     const double pay = (tax_rate / percent_divisor + 1) * p;
     store_outputs(outs, std::array{p * tax_rate / percent_divisor, pay, cap, p * term - amount, d});
     if (rounded != nullptr) *rounded = static_cast<double>(rounded_payment(pay));

@@ -317,7 +317,7 @@ int get_num_packages() {
     return num_packages;
 }
 char** get_package_names() {
-    return num_packages > 0 ? package_names.data() : nullptr;
+    return num_packages > 0 && !package_names.empty() ? package_names.data() : nullptr;
 }
 double* get_package_prices() {
     return package_prices.empty() ? nullptr : package_prices.data();

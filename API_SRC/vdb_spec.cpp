@@ -23,7 +23,10 @@ bool read_spec_lines(int mll, int sty, int mod, std::vector<spec_line>& kept) {
     if (model == nullptr) return false;
     d4tag_select(model, d4tag(model, "MODEL"));
     d4top(model);
-    if (d4seek(model, build_mll_sty_mod_key(mll, sty, mod).c_str()) != 0) {
+    // A triple that names no model has no key; an empty seek would land on the
+    // first model.
+    const std::string key = build_mll_sty_mod_key(mll, sty, mod);
+    if (key.empty() || d4seek(model, key.c_str()) != 0) {
         file_append_error_msg(format_text("Error locating specification data for mll==%d, "
                                           "sty==%d, mod==%d in model.dbf (#1).",
                                           mll, sty, mod));

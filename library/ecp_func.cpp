@@ -248,30 +248,53 @@ void ecp_plane_order(const uint16_t data_size[4], int order[4]) {
     }
 }
 
-ecp_head_type* ecp_load(const char* name) {
-    if (name == nullptr) return nullptr;
-    int handle = -1;
-    Source src;
-    bool own = false;
+int clip_source_open(const char* name, clip_source& src) {
+    src = clip_source{};
+    if (name == nullptr) return 0;
     long len = glibfile != -1 ? look_glib(name) : 0;
     if (len > 0) {
-        handle = glibfile;
+        src.handle = glibfile;
         src.start = far_seek(glibfile, 0, 1);
-        src.end = src.start + len;
-    } else {
-        handle = far_open(name, 0);
-        if (handle < 0) {
-            signal_liberrno(4, const_cast<char*>(name));
-            return nullptr;
-        }
-        own = true;
+        src.length = len;
+        return 1;
     }
-    src.read_at = [handle](long offset, std::span<uint8_t> out) -> long {
-        if (far_seek(handle, offset, 0) != offset) return -1;
-        return far_read_checked(handle, out);
+    int handle = far_open(name, 0);
+    if (handle < 0) {
+        signal_liberrno(4, name);
+        return 0;
+    }
+    src.handle = handle;
+    src.own = true;
+    return 1;
+}
+
+long clip_source_read(const clip_source& src, long pos, std::span<uint8_t> out) {
+    if (src.handle < 0 || pos < 0) return -1;
+    if (src.length >= 0) {
+        if (pos >= src.length) return 0;
+        long room = src.length - pos;
+        if (static_cast<long>(out.size()) > room) out = out.first(static_cast<size_t>(room));
+    }
+    long at = src.start + pos;
+    if (far_seek(src.handle, at, 0) != at) return -1;
+    return far_read_checked(src.handle, out);
+}
+
+void clip_source_close(clip_source& src) {
+    if (src.own && src.handle >= 0) far_close(src.handle);
+    src = clip_source{};
+}
+
+ecp_head_type* ecp_load(const char* name) {
+    if (name == nullptr) return nullptr;
+    clip_source cs;
+    if (!clip_source_open(name, cs)) return nullptr;
+    Source src;
+    src.read_at = [&cs](long offset, std::span<uint8_t> out) -> long {
+        return clip_source_read(cs, offset, out);
     };
     ecp_head_type* clip = load_from(src);
-    if (own) far_close(handle);
+    clip_source_close(cs);
     return clip;
 }
 

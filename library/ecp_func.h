@@ -47,6 +47,25 @@ void ecp_head_to_bytes(const ecp_head_type& h, std::span<uint8_t, kEcpHeadSize> 
 // first among equals.
 void ecp_plane_order(const uint16_t data_size[4], int order[4]);
 
+// Where a picture's bytes come from: the picture library's item of that name
+// when the library is open and holds it, else the loose file of that name in
+// the current folder. Positions count from the picture's first byte; reads of
+// a library item stop at the item's length.
+struct clip_source {
+    int handle = -1;  // the library's handle or the loose file's
+    bool own = false; // a loose file, closed by clip_source_close
+    long start = 0;   // file position of the picture's first byte
+    long length = -1; // the item's length; -1 for a loose file (to its end)
+};
+
+// Finds `name`: 1 with `src` filled, else 0 after library error 4 with the name.
+int clip_source_open(const char* name, clip_source& src);
+// Reads up to out.size() bytes at position `pos`, cut at the item's end: the
+// count read (0 at or past the end), or -1 when the file cannot be read.
+long clip_source_read(const clip_source& src, long pos, std::span<uint8_t> out);
+// Closes a loose file; the library file stays open. `src` is emptied.
+void clip_source_close(clip_source& src);
+
 ecp_head_type* ecp_load(const char* name);
 // A clip file held in memory (the tools and tests use it).
 ecp_head_type* ecp_load_image(std::span<const uint8_t> file);

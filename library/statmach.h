@@ -12,6 +12,9 @@ struct state_transition {
 
 using screen_func = int (*)(int previous);
 
-int func_caller(screen_func* func_array, int state, int* state_array, int states, int choices);
-int state_changer(int* array, int states, int choices, int currstate, int input);
-void init_keys(int* key_exits, int pairs);
+// `state_array` and `array` point at the first pair of states x choices pairs;
+// `key_exits` at the first of `pairs` pairs of one row.
+int func_caller(const screen_func* func_array, int state, const state_transition* state_array,
+                int states, int choices);
+int state_changer(const state_transition* array, int states, int choices, int currstate, int input);
+void init_keys(const state_transition* key_exits, int pairs);

@@ -2,7 +2,9 @@
 // keys that lead from its result to the next state.
 #include "driver.h"
 
-#include <array>
+#include "getkey.h"
+
+static_assert(sizeof(state_transition) == 4);
 
 const screen_func f_driver[kDriverStates] = {
     nullptr, mainmenu, model,    profile, specs,    features, animatio,
@@ -10,7 +12,7 @@ const screen_func f_driver[kDriverStates] = {
 };
 
 namespace {
-constexpr int16_t kF1 = 128, kF10 = 137, kEsc = 27, kSpace = 32;
+constexpr int16_t kF1 = KEY_F1, kF10 = KEY_F10, kEsc = KEY_ESC, kSpace = KEY_SPACE;
 } // namespace
 
 const state_transition j_driver[kDriverStates][kDriverChoices] = {
@@ -43,14 +45,5 @@ const state_transition j_driver[kDriverStates][kDriverChoices] = {
 
 int run_driver(int start) {
     if (start < 1 || start >= kDriverStates) return -1;
-    // The state machine takes writable tables; it is given copies.
-    std::array<screen_func, kDriverStates> funcs{};
-    for (int i = 0; i < kDriverStates; ++i) funcs[i] = f_driver[i];
-    std::array<int, kDriverStates * kDriverChoices * 2> pairs{};
-    for (int s = 0; s < kDriverStates; ++s)
-        for (int c = 0; c < kDriverChoices; ++c) {
-            pairs[(s * kDriverChoices + c) * 2] = j_driver[s][c].key;
-            pairs[(s * kDriverChoices + c) * 2 + 1] = j_driver[s][c].next;
-        }
-    return func_caller(funcs.data(), start, pairs.data(), kDriverStates, kDriverChoices);
+    return func_caller(f_driver, start, &j_driver[0][0], kDriverStates, kDriverChoices);
 }

@@ -10,15 +10,6 @@
 
 namespace {
 
-enum : int {
-    kAltF5 = 162,
-    kAltB = 194,
-    kAltD = 196,
-    kAltE = 197,
-    kAltN = 206,
-    kAltY = 217,
-};
-
 int last_key = 0;
 
 [[noreturn]] void quit_now() {
@@ -32,12 +23,12 @@ int last_key = 0;
 int pricing_get_key_extend(int key) {
     int remember = key;
     switch (key) {
-    case kAltF5:
+    case KEY_ALT_F5:
         quit_now();
-    case kAltD:
+    case KEY_ALT_D:
         DELAY_SCALE_FACTOR = 0;
         break;
-    case kAltN:
+    case KEY_ALT_N:
         DELAY_SCALE_FACTOR = 1;
         break;
     case KEY_CTRL_LEFT:
@@ -46,11 +37,11 @@ int pricing_get_key_extend(int key) {
     case KEY_CTRL_RIGHT:
         global_single_step = 0;
         break;
-    case kAltY:
-        if (last_key != kAltB) remember = 0;
+    case KEY_ALT_Y:
+        if (last_key != KEY_ALT_B) remember = 0;
         break;
-    case kAltE:
-        if (last_key == kAltY) {
+    case KEY_ALT_E:
+        if (last_key == KEY_ALT_Y) {
             vmode(2);
             quit_now();
         }

@@ -17,6 +17,7 @@
 #include "ega_util.h"
 #include "fnt_func.h"
 #include "fnt_para.h"
+#include "getkey.h"
 #include "pc/pc.h"
 #include "quoved.h"
 #include "resfile.h"
@@ -49,7 +50,8 @@ const menu_entry menu_pics[kButtons] = {
     {"mmenu.ecl", "mmenur.ecl", "mmenur.ecl", nullptr},
 };
 
-const int mainmenu_keys[kButtons] = {205, 208, 211, 198, 207, 204, 200, 212, 27};
+const int mainmenu_keys[kButtons] = {KEY_ALT_M, KEY_ALT_P, KEY_ALT_S, KEY_ALT_F, KEY_ALT_O,
+                                     KEY_ALT_L, KEY_ALT_H, KEY_ALT_T, KEY_ESC};
 
 int mainmenu_button(Act_t action, btn_s* button);
 
@@ -58,11 +60,11 @@ btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, i
 }
 
 btn_s mainmenu_buttons[kButtons] = {
-    make_button(205, 5, 1, 5, 1, 1, 8), make_button(208, 0, 2, 0, 2, 2, 0),
-    make_button(211, 1, 3, 1, 3, 3, 1), make_button(198, 2, 4, 2, 4, 4, 2),
-    make_button(207, 3, 5, 3, 5, 5, 3), make_button(204, 4, 0, 4, 0, 6, 4),
-    make_button(200, 8, 7, 8, 7, 7, 5), make_button(212, 6, 8, 6, 8, 8, 6),
-    make_button(27, 7, 6, 7, 6, 0, 7),
+    make_button(KEY_ALT_M, 5, 1, 5, 1, 1, 8), make_button(KEY_ALT_P, 0, 2, 0, 2, 2, 0),
+    make_button(KEY_ALT_S, 1, 3, 1, 3, 3, 1), make_button(KEY_ALT_F, 2, 4, 2, 4, 4, 2),
+    make_button(KEY_ALT_O, 3, 5, 3, 5, 5, 3), make_button(KEY_ALT_L, 4, 0, 4, 0, 6, 4),
+    make_button(KEY_ALT_H, 8, 7, 8, 7, 7, 5), make_button(KEY_ALT_T, 6, 8, 6, 8, 8, 6),
+    make_button(KEY_ESC, 7, 6, 7, 6, 0, 7),
 };
 
 BtnGrp_s mainmenu_group = {kButtons, nullptr, mainmenu_buttons, 0};
@@ -220,7 +222,8 @@ void first_picture() {
 }
 
 void mainmenu_setup() {
-    set_screen_keys({205, 208, 211, 198, 207, 204, 200, 212, 27});
+    set_screen_keys({KEY_ALT_M, KEY_ALT_P, KEY_ALT_S, KEY_ALT_F, KEY_ALT_O, KEY_ALT_L, KEY_ALT_H,
+                     KEY_ALT_T, KEY_ESC});
     refresh_car_name_and_clip();
     first_picture();
     delete_tp_list();

@@ -13,6 +13,7 @@
 #include "button.h"
 #include "cmdproc.h"
 #include "driver.h"
+#include "getkey.h"
 #include "mainmenu.h"
 #include "mouse.h"
 #include "quoved.h"
@@ -32,7 +33,7 @@ const char* const normal_pics[kButtons] = {"ok.ecl",  "cancel.ecl", "up1.ecl", "
 const char* const high_pics[kButtons] = {"okr.ecl",  "cancelr.ecl", "up1r.ecl", "dn1r.ecl",
                                          "up2r.ecl", "dn2r.ecl",    nullptr,    nullptr};
 
-const int model_keys[kButtons] = {207, 195, 1003, 1004, 1005, 1006, 1007, 1008};
+const int model_keys[kButtons] = {KEY_ALT_O, KEY_ALT_C, 1003, 1004, 1005, 1006, 1007, 1008};
 
 int model_button(Act_t action, btn_s* button);
 
@@ -41,10 +42,10 @@ btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, i
 }
 
 btn_s model_buttons[kButtons] = {
-    make_button(207, 7, 1, 0, 0, 1, 7),    make_button(195, 0, 6, 0, 6, 6, 0),
-    make_button(1003, 0, 0, -2, -2, 7, 1), make_button(1004, 0, 0, -2, -2, 7, 1),
-    make_button(1005, 0, 0, -2, -2, 0, 6), make_button(1006, 0, 0, -2, -2, 0, 6),
-    make_button(1007, 1, 7, -2, -2, 7, 1), make_button(1008, 6, 0, -2, -2, 0, 6),
+    make_button(KEY_ALT_O, 7, 1, 0, 0, 1, 7), make_button(KEY_ALT_C, 0, 6, 0, 6, 6, 0),
+    make_button(1003, 0, 0, -2, -2, 7, 1),    make_button(1004, 0, 0, -2, -2, 7, 1),
+    make_button(1005, 0, 0, -2, -2, 0, 6),    make_button(1006, 0, 0, -2, -2, 0, 6),
+    make_button(1007, 1, 7, -2, -2, 7, 1),    make_button(1008, 6, 0, -2, -2, 0, 6),
 };
 
 BtnGrp_s model_group = {kButtons, nullptr, model_buttons, 0};
@@ -363,7 +364,7 @@ int model(int) {
     smodel = MODEL;
     delete_tp_list();
     show_pic("bb1.ecl");
-    set_screen_keys({27, 207, 195});
+    set_screen_keys({KEY_ESC, KEY_ALT_O, KEY_ALT_C});
     show_pic("MODEL1.ECL");
     Buttons(B_INITALL, nullptr, &model_group);
     do_node("Model tp");
@@ -377,12 +378,12 @@ int model(int) {
     int result = 0;
     while (!model_done) {
         result = Buttons(B_PROCESS, GetValid, &model_group);
-        if (result == 27) {
+        if (result == KEY_ESC) {
             cancel_action();
-        } else if (result == 172) {
+        } else if (result == KEY_UP) {
             if (model_upper_flag == 1) do_up_model_line();
             if (model_lower_flag == 1) do_up_models();
-        } else if (result == 173) {
+        } else if (result == KEY_DOWN) {
             if (model_upper_flag == 1) do_dn_model_line();
             if (model_lower_flag == 1) do_dn_models();
         }

@@ -305,3 +305,55 @@ TEST(ClipLoad, NewClipsAndKill) {
     ecp_kill(two);
     EXPECT_EQ(new_ecp_clip(3, 0, 0, 640, 900), nullptr) << "planes past 64 KB";
 }
+
+// The clip loader's source, as the 256-colour loader reads through it: the
+// library item first, reads cut at the item's end, else the loose file.
+TEST(ClipSource, LibraryItemBoundedElseLooseFile) {
+    boot_plain();
+    TempDir dir;
+    std::vector<uint8_t> a(10), b(6, 0xEE), loose(300);
+    for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i + 1);
+    for (size_t i = 0; i < loose.size(); ++i) loose[i] = static_cast<uint8_t>(i);
+    dir.write("pics.glb", make_glib({{"a.ecl", a}, {"b.ecl", b}}));
+    dir.write("LOOSE.ECL", loose);
+    dir.write("A.ECL", loose); // shadowed by the library's item
+    ASSERT_EQ(init_glibfile("pics.glb"), 0);
+
+    const struct {
+        const char* name;
+        long pos;
+        size_t want;
+        long got;
+        int first; // value of the first byte read
+    } cases[] = {
+        {"a.ecl", 0, 20, 10, 1},       // cut at the item's end, the next item not read
+        {"A.ECL", 8, 20, 2, 9},        // the item before the loose file of that name
+        {"a.ecl", 10, 4, 0, -1},       // at the end
+        {"a.ecl", 50, 4, 0, -1},       // past the end
+        {"b.ecl", 0, 6, 6, 0xEE},      // an item after others
+        {"loose.ecl", 0, 400, 300, 0}, // a loose file reads to its end
+        {"loose.ecl", 299, 8, 1, 299 & 0xFF},
+    };
+    for (const auto& c : cases) {
+        clip_source src;
+        ASSERT_EQ(clip_source_open(c.name, src), 1) << c.name;
+        std::vector<uint8_t> out(c.want, 0x55);
+        EXPECT_EQ(clip_source_read(src, c.pos, out), c.got) << c.name << " at " << c.pos;
+        if (c.first >= 0) {
+            EXPECT_EQ(out[0], c.first) << c.name;
+        }
+        if (c.got >= 0 && static_cast<size_t>(c.got) < out.size()) {
+            EXPECT_EQ(out[static_cast<size_t>(c.got)], 0x55)
+                << c.name << ": nothing written past the count";
+        }
+        clip_source_close(src);
+        EXPECT_EQ(src.handle, -1);
+    }
+    EXPECT_GT(look_glib("b.ecl"), 0) << "closing an item's source leaves the library open";
+
+    clip_source src;
+    EXPECT_EQ(clip_source_open("none.ecl", src), 0);
+    EXPECT_EQ(get_liberrno(), 4);
+    EXPECT_EQ(clip_source_read(src, 0, std::span<uint8_t>()), -1);
+    close_glibfile();
+}

@@ -61,16 +61,49 @@ TEST_F(KeyTest, TranslatesBiosWordsAndPassesTheHookExceptAltKeypad) {
     }
 }
 
-TEST_F(KeyTest, ScanTableMatchesTheKeyCodes) {
-    const std::pair<unsigned, int> cases[] = {
-        {0, 224},   {15, 219},  {16, 209},  {25, 208},  {30, 193},  {38, 204},  {44, 218},
-        {50, 205},  {59, 128},  {68, 137},  {71, 168},  {72, 172},  {73, 174},  {75, 170},
-        {77, 171},  {79, 169},  {80, 173},  {81, 175},  {82, 222},  {83, 223},  {84, 138},
-        {94, 148},  {104, 158}, {113, 167}, {114, 225}, {115, 234}, {116, 235}, {117, 233},
-        {118, 239}, {119, 232}, {120, 177}, {128, 185}, {129, 176}, {130, 220}, {131, 221},
-        {132, 238}, {133, 0},   {1, 0},     {26, 0},    {74, 0},    {1000, 0},
+// Every scan code 0..132 against the keyboard's layout, through the named codes:
+// anything not listed here must map to 0.
+TEST_F(KeyTest, WholeScanTableMatchesTheNamedKeyCodes) {
+    int expect[133] = {};
+    expect[0] = KEY_CTRL_BREAK;
+    expect[15] = KEY_SHIFT_TAB;
+    const std::pair<unsigned, const char*> letter_rows[] = {
+        {16, "QWERTYUIOP"}, {30, "ASDFGHJKL"}, {44, "ZXCVBNM"}};
+    for (auto [first, letters] : letter_rows)
+        for (unsigned i = 0; letters[i] != 0; ++i)
+            expect[first + i] = KEY_ALT_A + (letters[i] - 'A');
+    for (int i = 0; i < 10; ++i) {
+        expect[59 + i] = KEY_F1 + i;
+        expect[84 + i] = KEY_SHIFT_F1 + i;
+        expect[94 + i] = KEY_CTRL_F1 + i;
+        expect[104 + i] = KEY_ALT_F1 + i;
+    }
+    for (int d = 1; d <= 9; ++d) expect[119 + d] = KEY_ALT_0 + d;
+    expect[129] = KEY_ALT_0;
+    const std::pair<unsigned, int> singles[] = {
+        {71, KEY_HOME},        {72, KEY_UP},          {73, KEY_PGUP},        {75, KEY_LEFT},
+        {77, KEY_RIGHT},       {79, KEY_END},         {80, KEY_DOWN},        {81, KEY_PGDN},
+        {82, KEY_INS},         {83, KEY_DEL},         {114, KEY_CTRL_PRTSC}, {115, KEY_CTRL_LEFT},
+        {116, KEY_CTRL_RIGHT}, {117, KEY_CTRL_END},   {118, KEY_CTRL_PGDN},  {119, KEY_CTRL_HOME},
+        {130, KEY_ALT_MINUS},  {131, KEY_ALT_EQUALS}, {132, KEY_CTRL_PGUP},
     };
-    for (auto [scan, code] : cases) EXPECT_EQ(scan_to_key(scan), code) << scan;
+    for (auto [scan, code] : singles) expect[scan] = code;
+    for (unsigned scan = 0; scan < 133; ++scan)
+        EXPECT_EQ(scan_to_key(scan), expect[scan]) << "scan " << scan;
+    for (unsigned scan : {133u, 255u, 1000u}) EXPECT_EQ(scan_to_key(scan), 0) << scan;
+}
+
+// The named codes hold the values the programs' tables were written with.
+TEST_F(KeyTest, NamedCodesHaveTheirValues) {
+    const std::pair<int, int> cases[] = {
+        {KEY_F1, 128},          {KEY_F10, 137},       {KEY_SHIFT_F1, 138},  {KEY_SHIFT_F10, 147},
+        {KEY_CTRL_F1, 148},     {KEY_CTRL_F10, 157},  {KEY_ALT_F1, 158},    {KEY_ALT_F5, 162},
+        {KEY_ALT_F10, 167},     {KEY_ALT_0, 176},     {KEY_ALT_9, 185},     {KEY_ALT_A, 193},
+        {KEY_ALT_M, 128 + 'M'}, {KEY_ALT_Z, 218},     {KEY_CTRL_HOME, 232}, {KEY_CTRL_END, 233},
+        {KEY_CTRL_PGUP, 238},   {KEY_CTRL_PGDN, 239}, {KEY_ALT_MINUS, 220}, {KEY_ALT_EQUALS, 221},
+        {KEY_CTRL_PRTSC, 225},  {KEY_BACKSPACE, 8},
+    };
+    for (auto [name, value] : cases) EXPECT_EQ(name, value) << value;
 }
 
 TEST_F(KeyTest, HookResultIsTheKey) {

@@ -34,14 +34,15 @@ void reset(std::vector<int> results) {
     g_next = 0;
 }
 
-screen_func g_funcs[4] = {nullptr, s1, s2, s3};
+static const screen_func g_funcs[4] = {nullptr, s1, s2, s3};
 
 // Rows of four pairs; state 2 as the pricing program's: F1 and F10 end, Esc to 1.
-int g_table[4 * 4 * 2] = {
-    0,   0,  0,   0, 0,  0, 0, 0, // 0
-    'Q', 2,  27,  0, 0,  0, 0, 0, // 1
-    128, 0,  137, 0, 27, 1, 0, 0, // 2
-    'A', -1, 'B', 5, 0,  0, 0, 0, // 3
+// Exactly 4 x 4 pairs, so a read past the table is an ASan error.
+static const state_transition g_table[4 * 4] = {
+    {0, 0},    {0, 0},   {0, 0},  {0, 0}, // 0
+    {'Q', 2},  {27, 0},  {0, 0},  {0, 0}, // 1
+    {128, 0},  {137, 0}, {27, 1}, {0, 0}, // 2
+    {'A', -1}, {'B', 5}, {0, 0},  {0, 0}, // 3
 };
 
 struct RunCase {
@@ -69,15 +70,17 @@ TEST(StateMachine, Runs) {
         reset(c.results);
         EXPECT_EQ(func_caller(g_funcs, c.start, g_table, 4, 4), c.expect) << c.start;
         EXPECT_EQ(g_calls, c.states) << c.start;
-        if (!g_inputs.empty()) {
-            EXPECT_EQ(g_inputs[0], 0);
-        }
+        // Each screen receives the result of the screen before it; the first receives 0.
+        std::vector<int> handed;
+        for (size_t i = 0; i < c.states.size(); ++i)
+            handed.push_back(i == 0 ? 0 : c.results[i - 1]);
+        EXPECT_EQ(g_inputs, handed) << c.start;
     }
 }
 
 TEST(StateMachine, RowKeysBecomeTheValidKeys) {
     boot_machine();
-    init_keys(&g_table[2 * 4 * 2], 4);
+    init_keys(&g_table[2 * 4], 4);
     const std::pair<int, bool> cases[] = {{128, true}, {137, true}, {27, true}, {'q', false}};
     for (auto [key, accepted] : cases) EXPECT_EQ(key_is_valid(key) != 0, accepted) << key;
 }

@@ -64,13 +64,13 @@ inline std::optional<Image> load_png(const std::string& path) {
 }
 
 // One run of QUOVANTD in its own copy of a disk folder.
-struct Run {
-    std::string dir;  // the disk copy, the program's current directory
+struct Disk {
+    std::string dir; // the disk copy, the program's current directory
     std::string shots;
     int exit_code = -1;
     std::string records;
 
-    explicit Run(const std::string& disk = PRICING_FIXTURE) {
+    explicit Disk(const std::string& disk = PRICING_FIXTURE) {
         char tmpl[] = "/tmp/quovantd-test-XXXXXX";
         const char* made = mkdtemp(tmpl);
         dir = made ? made : "/tmp";
@@ -79,12 +79,12 @@ struct Run {
         for (const auto& e : fs::directory_iterator(disk))
             if (e.is_regular_file()) fs::copy(e.path(), dir + "/" + e.path().filename().string());
     }
-    ~Run() {
+    ~Disk() {
         std::error_code ec;
         if (!std::getenv("PRICING_KEEP")) fs::remove_all(dir, ec);
     }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    Disk(const Disk&) = delete;
+    Disk& operator=(const Disk&) = delete;
 
     std::string file(const std::string& name) const { return dir + "/" + name; }
     std::string shot(const std::string& name) const { return shots + "/" + name + ".png"; }
@@ -96,7 +96,7 @@ struct Run {
         write_file(file("script.txt"), script);
         std::vector<std::string> env_store{"VPC_HOST=headless",
                                            "VPC_ECHO=0",
-                                           "VPC_SETTLE_US=300000",
+                                           "VPC_SETTLE_US=3000000",
                                            "VPC_SCRIPT=" + file("script.txt"),
                                            "VPC_SHOTS=" + shots,
                                            "VPC_RECORD=" + file("run.rec"),

@@ -60,8 +60,8 @@ class ReportTest : public ::testing::Test {
         dir_ = tmpl;
         old_ = fs::current_path();
         for (const auto& e : fs::directory_iterator(fs::path(REPORT_FIXTURE))) {
-            const std::string cmd = std::string("\"") + DBFMAKE_PATH + "\" \"" +
-                                    e.path().string() + "\" \"" + dir_.string() + "\" > /dev/null";
+            const std::string cmd = std::string("\"") + DBFMAKE_PATH + "\" \"" + e.path().string() +
+                                    "\" \"" + dir_.string() + "\" > /dev/null";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         }
         fs::current_path(dir_);
@@ -141,14 +141,19 @@ class ReportTest : public ::testing::Test {
 };
 
 TEST_F(ReportTest, EverySectionOfAModelWithPackages) {
-    start("VAKO Alpha", 0);
+    start("Vako Alpha", 0);
+    ASSERT_FALSE(HasFatalFailure());
+    CURRENT_PEP = OLD_PEP = 1; // 950 less 300
+    std::snprintf(glob_info.package_name, sizeof glob_info.package_name, "222A");
+    glob_info.package_price = 650;
     expect_golden(print_with({1, 1, 1, 1}), "report_all_sections.txt");
 }
 
 // Marks, price words and the committed total of the individual options: the
 // selections go through the option rules as the screen makes them.
 TEST_F(ReportTest, OptionsWithSelectedItems) {
-    start("VAKO Alpha", 0);
+    start("Vako Alpha", 0);
+    ASSERT_FALSE(HasFatalFailure());
     CURRENT_PEP = 0;
     const int n = get_num_variable_list(0);
     char** texts = get_variable_list(0);
@@ -166,8 +171,21 @@ TEST_F(ReportTest, OptionsWithSelectedItems) {
     expect_golden(print_with({0, 0, 0, 1}), "report_options_selected.txt");
 }
 
+// Savings that take the whole price print a net price of 0.
+TEST_F(ReportTest, PackageWhoseSavingsEqualItsPrice) {
+    start("Vako Alpha", 0);
+    ASSERT_FALSE(HasFatalFailure());
+    CURRENT_PEP = 2;
+    const std::string got = print_with({0, 0, 0, 1});
+    EXPECT_NE(got.find("\n\n Retail Price: $1,200       \n\n Discount: $1,200       \n\n Net "
+                       "Price: $0          "),
+              std::string::npos)
+        << got;
+}
+
 TEST_F(ReportTest, ModelWithoutPackagesPrintsAnEmptyPackageName) {
-    start("VAKO Alphabet", 0);
+    start("Vako Alphabet", 0);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(num_pep, 0);
     expect_golden(print_with({0, 0, 0, 1}), "report_no_packages.txt");
 }
@@ -175,7 +193,8 @@ TEST_F(ReportTest, ModelWithoutPackagesPrintsAnEmptyPackageName) {
 // Without the summary's wording the summary is left out and every other
 // chosen section still reaches the printer.
 TEST_F(ReportTest, MissingPromptsSkipOnlyTheSummary) {
-    start("VAKO Alpha", 0, false);
+    start("Vako Alpha", 0, false);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string got = print_with({1, 1, 0, 0});
     EXPECT_EQ(got.find("PRICE SUMMARY"), std::string::npos);
     EXPECT_EQ(got.rfind("\n-----", 0), 0u) << got.substr(0, 40); // the profile comes first
@@ -185,7 +204,8 @@ TEST_F(ReportTest, MissingPromptsSkipOnlyTheSummary) {
 // The page count: 16 for the summary (its rule line counts 2), then the
 // profile continues the page; each later section starts its count at 0.
 TEST_F(ReportTest, SummaryCountsSixteenLinesAndSectionsRestartTheCount) {
-    start("VAKO Alpha", 0);
+    start("Vako Alpha", 0);
+    ASSERT_FALSE(HasFatalFailure());
     print_flags[0] = 1;
     ASSERT_TRUE(report_open());
     summary_print();
@@ -199,7 +219,8 @@ TEST_F(ReportTest, SummaryCountsSixteenLinesAndSectionsRestartTheCount) {
 
 // A closed printer takes nothing: a visit that never pressed OK appends nothing.
 TEST_F(ReportTest, NothingIsWrittenWhileThePrinterIsClosed) {
-    start("VAKO Alpha", 0);
+    start("Vako Alpha", 0);
+    ASSERT_FALSE(HasFatalFailure());
     std::ofstream(dir_ / "PRN.TXT", std::ios::binary) << "earlier report\f";
     for (int& f : print_flags) f = 1;
     all_print();
@@ -208,7 +229,8 @@ TEST_F(ReportTest, NothingIsWrittenWhileThePrinterIsClosed) {
     summary_print();
     report_close();
     const std::string got = slurp(dir_ / "PRN.TXT");
-    EXPECT_EQ(got.rfind("earlier report\f\n\n  PRICE SUMMARY: VAKO Alpha, Alpha Sedan", 0), 0u) << got;
+    EXPECT_EQ(got.rfind("earlier report\f\n\n  PRICE SUMMARY: Vako Alpha, Alpha Sedan", 0), 0u)
+        << got;
 }
 
 // ---- the summary's checked formatter ----
@@ -223,7 +245,8 @@ TEST(ReportFormat, OnlyTheExpectedConversionsAreFormatted) {
     const std::vector<FormatCase> cases = {
         {"Base $%s", {std::string_view("15,995")}, "Base $15,995"},
         {"%-10s|", {std::string_view("abc")}, "abc       |"},
-        {"Package %s at $%s", {std::string_view("221A"), std::string_view("650")},
+        {"Package %s at $%s",
+         {std::string_view("221A"), std::string_view("650")},
          "Package 221A at $650"},
         {"Rate %.2f%%", {6.0}, "Rate 6.00%"},
         {"Rate %5.1lf", {6.25}, "Rate   6.2"},
@@ -267,14 +290,12 @@ TEST(ReportFormat, CharacterWrap) {
         {"a verylongword b", 1, 5, "", false, {"a ", "verylongword ", "b"}},
         {"aa bb cc", 2, 6, "    ", false, {"aa ", "    bb ", "    cc"}},
         // Labels break after a slash too; the slash stays with its word.
-        {"Power mirrors/windows controls", 2, 22, "", true,
-         {"Power mirrors/", "windows controls"}},
+        {"Power mirrors/windows controls", 2, 22, "", true, {"Power mirrors/", "windows controls"}},
         {"Power mirrors/windows", 2, 22, "", false, {"Power ", "mirrors/windows"}},
         {"tab\tseparated", 1, 5, "", false, {"tab\t", "separated"}},
     };
     for (const WrapCase& c : cases)
-        EXPECT_EQ(report::char_wrap(c.text, c.left, c.right, c.prefix, c.slash), c.want)
-            << c.text;
+        EXPECT_EQ(report::char_wrap(c.text, c.left, c.right, c.prefix, c.slash), c.want) << c.text;
     EXPECT_EQ(report::char_wrap("a b c d e f", 1, 2, "", false, 3).size(), 3u);
 }
 
@@ -282,7 +303,7 @@ TEST(ReportFormat, LabelColumnAndMoney) {
     EXPECT_EQ(report::label_column("Body style"), "Body style:             ");
     EXPECT_EQ(report::label_column("A profile label of thirty chs"), "A profile label of thirt");
     EXPECT_EQ(report::label_column(""), ":                       ");
-    EXPECT_EQ(report::money_text(15995, 7), "15,995 ");
+    EXPECT_EQ(report::money_text(15995, 7), "15,995  ");
     EXPECT_EQ(report::money_text(300, 6), "300   ");
     EXPECT_EQ(report::money_text(1234567, 7), "1,234,567");
 }

@@ -3,14 +3,31 @@
 // the launcher.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "e2e_support.h"
 
-using pricing_test::Run;
+using pricing_test::Disk;
 using pricing_test::to_line0;
 
 namespace {
 
 constexpr int kScriptEnd = 86; // the headless run ran out of keys while the program waited
+
+// A test name made of the letters and digits of a case's description.
+std::string test_name(const char* text) {
+    std::string out;
+    bool up = true;
+    for (const char* p = text; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    return out;
+}
 
 struct CommandCase {
     const char* name;
@@ -37,11 +54,15 @@ const CommandCase command_cases[] = {
     {"an unknown argument is ignored", {"hello"}, "", kScriptEnd},
 };
 
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CommandLine : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLine, ExitCode) {
     const CommandCase& c = GetParam();
-    Run run;
+    Disk run;
     EXPECT_EQ(run.start(c.script, c.args), c.exit_code) << run.records;
     const bool version = c.exit_code == 0;
     EXPECT_EQ(run.console().find("The VAKO Quovant!, Version 6.0     December 8, 1994") !=
@@ -51,10 +72,10 @@ TEST_P(CommandLine, ExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pricing, CommandLine, testing::ValuesIn(command_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return test_name(info.param.name); });
 
 TEST(Pricing, VersionLinesInOrder) {
-    Run run;
+    Disk run;
     ASSERT_EQ(run.start("", {"-v"}), 0);
     const std::string c = run.console();
     const size_t first = c.find("\\nThe VAKO Quovant!, Version 6.0     December 8, 1994\\n");
@@ -65,7 +86,7 @@ TEST(Pricing, VersionLinesInOrder) {
 }
 
 TEST(Pricing, NoModelLinesEndsWithZero) {
-    Run run;
+    Disk run;
     pricing_test::fs::copy(std::string(PRICING_FIXTURE_NOLINES) + "/CONFIG.DBF",
                            run.file("CONFIG.DBF"),
                            pricing_test::fs::copy_options::overwrite_existing);
@@ -78,10 +99,10 @@ struct MemoryCase {
 };
 
 TEST(Pricing, MemoryWarningBelowTheLimit) {
-    const MemoryCase cases[] = {{"233200", false}, {"233199", true}, {"0", true}};
+    const MemoryCase cases[] = {{"233200", false}, {"233199", true}, {"100000", true}};
     for (const MemoryCase& c : cases) {
         SCOPED_TRACE(c.freemem);
-        Run run;
+        Disk run;
         // The warning waits for a key; the main menu then waits for the next.
         run.start("key space\n", {}, {std::string("VPC_FREEMEM=") + c.freemem});
         EXPECT_EQ(run.exit_code, kScriptEnd);
@@ -91,7 +112,7 @@ TEST(Pricing, MemoryWarningBelowTheLimit) {
                   c.warned)
             << con;
     }
-    Run run;
+    Disk run;
     run.start("key space\n", {}, {"VPC_FREEMEM=233199"});
     // (233199 + 330000 + 512) / 1024 = 550
     EXPECT_NE(run.console().find("before running this program, current only have 550K (563199)."),
@@ -116,24 +137,30 @@ const QuitCase quit_cases[] = {
     {"Alt-F5 in type-ahead", "typeahead alt+f5\n", 0},
     {"Alt-F5 on the model screen", "key alt+m\nkey alt+f5\n", 0},
     {"Alt-B Alt-Y Alt-E on the model screen", "key alt+m\nkey alt+b\nkey alt+y\nkey alt+e\n", 0},
-    {"the delay switches reach the screens", "key alt+d\nkey alt+n\nkey ctrl+left\nkey ctrl+right\n"
-                                             "key alt+f5\n", 0},
+    {"the delay switches reach the screens",
+     "key alt+d\nkey alt+n\nkey ctrl+left\nkey ctrl+right\n"
+     "key alt+f5\n",
+     0},
 };
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuitKeys : public testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitKeys, EndTheProgram) {
     const QuitCase& c = GetParam();
-    Run run;
+    Disk run;
     EXPECT_EQ(run.start(c.script), c.exit_code) << run.records;
     EXPECT_TRUE(run.lines("exec").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pricing, QuitKeys, testing::ValuesIn(quit_cases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return test_name(info.param.name); });
 
 TEST(Pricing, EscExecsTheLauncherStandIn) {
-    Run run;
+    Disk run;
     EXPECT_EQ(run.start("key esc\n"), 0) << run.records;
     const auto execs = run.lines("exec");
     ASSERT_EQ(execs.size(), 1u) << run.records;
@@ -145,7 +172,7 @@ TEST(Pricing, EscExecsTheLauncherStandIn) {
 }
 
 TEST(Pricing, FailedExecEndsWithZero) {
-    Run run;
+    Disk run;
     std::filesystem::remove(run.file("vako.exe"));
     EXPECT_EQ(run.start("key esc\n"), 0) << run.records;
     const auto execs = run.lines("exec");

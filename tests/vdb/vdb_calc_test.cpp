@@ -1,4 +1,6 @@
 // Loan and lease payments against the closed amortisation formula.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "vdb_test_util.h"
@@ -32,7 +34,8 @@ TEST_P(Payments, MatchTheClosedFormula) {
     EXPECT_NEAR(tax, c.price * c.tax_rate / 100, 1e-9);
     EXPECT_NEAR(loan, closed_form(c.price + tax - c.down, c.loan_rate, c.loan_term), 1e-6);
     const double v = Lease_Adj[c.residual_index] / 100;
-    const double amount = (1 - v) * c.price * (1 + c.tax_rate / 100) - c.down;
+    const double amount = std::max(0.0, (1 - v) * c.price * (1 + c.tax_rate / 100) - c.down);
+    EXPECT_GE(lease, 0);
     EXPECT_NEAR(lease, closed_form(amount, c.lease_rate, c.lease_term), 1e-6);
     EXPECT_EQ(rounded, (static_cast<long>(lease) + 25) / 25 * 25);
 }
@@ -43,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Terms, Payments,
                                            PaymentCase{15995, 1500, 7.25, 9.5, 36, 48, 10.0, 2},
                                            PaymentCase{32500, 5000, 0, 3.9, 24, 60, 9.5, 0},
                                            PaymentCase{12000, 0, 5, 0, 48, 36, 9.75, 1},
-                                           PaymentCase{9000, 9000, 0, 0, 60, 48, 10.0, 2}));
+                                           PaymentCase{9000, 9000, 0, 0, 60, 48, 10.0, 2},
+                                           // the down payment passes the amount leased
+                                           PaymentCase{10000, 5000, 0, 6, 48, 36, 9.75, 1}));
 
 TEST(PaymentFactor, KnownLoanPayments) {
     struct Case {
@@ -67,6 +72,55 @@ TEST(RoundedPayment, AddsTwentyFiveThenTruncatesToTwentyFive) {
          {Case{249.99, 250}, Case{250, 275}, Case{251, 275}, Case{300, 325}, Case{300.40, 325},
           Case{0, 25}, Case{32742.5, 32750}, Case{40000.99, 40025}})
         EXPECT_EQ(rounded_payment(c.p), c.r) << c.p;
+}
+
+// Terms and rates far outside what the screens allow give finite figures.
+TEST(PaymentFactor, ExtremeTermsAndRatesStayFinite) {
+    struct Case {
+        double rate;
+        int months;
+        double factor; // expected, within 1e-9 relative
+    } cases[] = {
+        {0.01, INT_MAX, 0.01}, // (1 + r)^n past the double range: the limit r
+        {1e300, 12, 1e300},    // a huge rate: r
+        {1e-20, 12, 1.0 / 12}, // a rate too small to change 1 + r: 1/n
+        {1e-12, 360, 1.0 / 360}, {0.005, 60, 0.019332802}, // an ordinary loan, for comparison
+    };
+    for (const Case& c : cases) {
+        const double f = payment_factor(c.rate, c.months);
+        EXPECT_TRUE(std::isfinite(f)) << c.rate << " " << c.months;
+        EXPECT_NEAR(f / c.factor, 1.0, 1e-6) << c.rate << " " << c.months;
+    }
+}
+
+TEST(RoundedPayment, NaNAndInfinityNeverReachTheConversion) {
+    EXPECT_EQ(rounded_payment(std::nan("")), 25);
+    EXPECT_EQ(rounded_payment(HUGE_VAL), 1000000025);
+    EXPECT_EQ(rounded_payment(-HUGE_VAL), -999999975);
+    EXPECT_EQ(rounded_payment(1e300), 1000000025);
+}
+
+TEST(Payments, HugeTermsAndRatesGiveFiniteFigures) {
+    Lease_Adj[0] = 56, Lease_Adj[1] = 52, Lease_Adj[2] = 45;
+    const struct {
+        double tax_rate, loan_rate;
+        int loan_term, lease_term;
+        bool payments_finite; // false: only the rounded lease must stay finite
+    } cases[] = {{6, 8, INT_MAX, INT_MAX, true},
+                 {6, 1e100, 60, 1000000, true},
+                 {6, 1e-18, 48, 36, true},
+                 {1e308, 8, 48, 36, false}};
+    for (const auto& c : cases) {
+        double tax = 0, loan = 0, lease = 0, rounded = 0;
+        vCalcPayments(20000, 0, c.tax_rate, &tax, c.loan_rate, c.loan_term, &loan, c.lease_term,
+                      &lease, &rounded);
+        if (c.payments_finite) {
+            EXPECT_TRUE(std::isfinite(loan)) << c.loan_rate << " " << c.loan_term;
+            EXPECT_TRUE(std::isfinite(lease)) << c.lease_term;
+        }
+        EXPECT_TRUE(std::isfinite(rounded)) << c.lease_term;
+        EXPECT_GE(lease, 0);
+    }
 }
 
 TEST(Payments, ATermOfZeroLeavesTheOutputs) {
@@ -118,6 +172,32 @@ TEST_F(FullCalculators, FinanceAndLeaseOfAPackage) {
         EXPECT_NEAR(pay, p * 1.06, 1e-6);
         EXPECT_NEAR(lcharge, p * 36 - l, 1e-6);
         EXPECT_EQ(rounded, (static_cast<long>(pay) + 25) / 25 * 25);
+    }
+}
+
+// A down payment and credit above the amount leased: nothing to pay, no charge.
+// Terms too large for an int are taken as the largest.
+TEST_F(FullCalculators, LeaseNeverBelowZeroAndHugeTermsStayFinite) {
+    ASSERT_EQ(open_db(), 0);
+    ASSERT_NE(get_option_pack_data(0, 0, 0, nullptr), nullptr);
+    double ptax, pay, cap, charge, dealer, rounded, residual;
+    ASSERT_EQ(set_lease_vals(0, 20000, 5000, 0, 0, 0, 0, 0, 0, 6, 36, &ptax, &pay, &cap, &charge,
+                             &dealer, &rounded, &residual),
+              1);
+    EXPECT_EQ(pay, 0);
+    EXPECT_EQ(ptax, 0);
+    EXPECT_EQ(charge, 0);
+    EXPECT_EQ(rounded, 25);
+    for (double term : {1e12, 1e300}) {
+        ASSERT_EQ(set_lease_vals(0, 0, 0, 0, 0, 0, 0, 0, 0, 6, term, &ptax, &pay, &cap, &charge,
+                                 &dealer, &rounded, &residual),
+                  1);
+        EXPECT_TRUE(std::isfinite(pay) && std::isfinite(rounded)) << term;
+        double tax, financed, payment, total, fcharge, fdealer;
+        ASSERT_EQ(set_finance_vals(0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 8, term, &tax, &financed, &payment,
+                                   &total, &fcharge, &fdealer),
+                  1);
+        EXPECT_TRUE(std::isfinite(payment)) << term;
     }
 }
 

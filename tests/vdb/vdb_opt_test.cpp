@@ -38,6 +38,17 @@ class Packages : public VdbTest {
     }
 };
 
+// Each list's kill leaves its getter answering NULL, not the emptied array.
+TEST_F(Packages, KilledListsGiveNull) {
+    ASSERT_NE(build_a100(), nullptr);
+    kill_package_names();
+    kill_package_prices();
+    kill_package_savings();
+    EXPECT_EQ(get_package_names(), nullptr);
+    EXPECT_EQ(get_package_prices(), nullptr);
+    EXPECT_EQ(get_package_savings(), nullptr);
+}
+
 TEST_F(Packages, BuildReadsPackagesItemsAndModelValues) {
     OptionPackage* p = build_a100();
     ASSERT_NE(p, nullptr);

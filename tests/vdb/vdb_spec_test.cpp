@@ -73,6 +73,29 @@ TEST_F(SpecificationErrors, AModelNotFoundIsLoggedWithItsTriple) {
                       "model.dbf (#1)."});
 }
 
+// A triple naming no model has no key: it is logged as a model not found
+// rather than seeking an empty key and listing the first model's lines.
+TEST_F(SpecificationErrors, ATripleNamingNoModelIsLoggedAndGivesNull) {
+    const struct {
+        int mll, sty, mod;
+        bool empty_line; // the line's style holds no models
+    } cases[] = {
+        {0, 0, 99, false}, {0, 0, -1, false}, {0, 7, 0, false}, {99, 0, 0, false}, {0, 0, 0, true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(open_db(), 0);
+        if (c.empty_line) Glob_Model_Style_Table[c.mll][c.sty].model_codes.clear();
+        EXPECT_EQ(get_specification_data(c.mll, c.sty, c.mod), nullptr) << c.mll << c.sty << c.mod;
+        EXPECT_EQ(log_messages(db.log()),
+                  Strings{vdb::format_text(
+                      "Error locating specification data for mll==%d, sty==%d, mod==%d in "
+                      "model.dbf (#1).",
+                      c.mll, c.sty, c.mod)})
+            << c.mll << c.sty << c.mod;
+        VDBDeInitVakoDb();
+        fs::remove(db.dir() / "ERRORS.LOG");
+    }
+}
+
 TEST_F(SpecificationErrors, LabelsOfTheFoundLines) {
     ASSERT_EQ(open_db(), 0);
     char** list = get_specification_data(0, 0, 1);

@@ -1,17 +1,21 @@
 // Makes a .SET bitmap font from a TrueType font rendered with FreeType.
 //   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] [--last N] [--hgap N] [--vgap N]
-// HEIGHT is the glyph cell height in rows; the outline is scaled down until
-// ascender and descender fit in it. The gaps default to 2 so that the usual
-// shadow at (1, 2) and the one-pixel outline stay clear of the next glyph
-// and line. --ink sets each glyph flush left with an advance of its ink
-// width, so that the space between characters is the font's h_gap alone;
-// the digits keep one common width, centred, so that figures line up.
+// Codes 7Fh-FFh hold the code page 850 characters where the library's
+// code-page table looks for them. HEIGHT is the glyph cell height in rows;
+// the outline is scaled down until ascender and descender fit in it. The gaps
+// default to 2 so that the usual shadow at (1, 2) and the one-pixel outline
+// stay clear of the next glyph and line. --ink sets each glyph flush left with
+// an advance of its ink width, so that the space between characters is the
+// font's h_gap alone; the digits keep one common width, centred, so that
+// figures line up.
+#include "fnt_func.h"
 #include "setfile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +81,32 @@ int fit_size(FT_Face face, int rows, int& baseline) {
     }
     baseline = rows;
     return 1;
+}
+
+// Code page 850: the character of each byte 80h-FFh.
+static const std::array<uint16_t, 128> cp850_chars = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
+    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
+    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The character whose glyph the library draws from font code `code`: text
+// bytes are code page 850, looked up through the library's table of font
+// codes; a code no byte leads to stays blank (0).
+unsigned long char_of_code(int code) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const int k = remap_850_byte(static_cast<unsigned char>(b));
+        if (k == code && k != '?') return cp850_chars[static_cast<size_t>(b - 0x80)];
+    }
+    return code < 0x7F ? static_cast<unsigned long>(code) : 0;
 }
 
 Rendered render(FT_Face face, unsigned long code) {
@@ -155,7 +185,8 @@ int main(int argc, char** argv) {
     std::vector<Rendered> glyphs;
     int cell = 1;
     for (int c = o.first; c <= o.last; ++c) {
-        glyphs.push_back(render(face, static_cast<unsigned long>(c)));
+        const unsigned long ch = char_of_code(c);
+        glyphs.push_back(ch ? render(face, ch) : Rendered{});
         if (o.ink) glyphs.back() = ink_only(glyphs.back());
         const Rendered& r = glyphs.back();
         cell = std::max({cell, std::max(r.left, 0) + r.w, r.advance});

@@ -1,0 +1,176 @@
+// The packages, individual options and print screens driven headless on the
+// fixture disk, checked through what reaches the printer. Line 0's first model
+// has package 210A (no charge) and 211A (1,170 less 250). Items of 210A in list
+// order: 0 2.0L engine (inc, class E), 1 3.0L V6 (895, E), 2 4-speed automatic
+// (815, T), 3 5-speed manual (n/c, T), 4 CD player (275), 5 premium sound
+// (560; lowers the CD player by 100), 6 its added steering-wheel controls
+// (110), 7 wiper (125), 8 power point (35), 9 child seat (135).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e_support.h"
+
+using pricing_test::Disk;
+using pricing_test::read_file;
+using pricing_test::to_line0;
+
+namespace {
+
+// After a key that opens or closes a screen: its drawing (fades and wipes,
+// which a key would cut short) is over before the next key.
+const std::string W = "wait 6000\n";
+
+std::string keys(const std::string& key, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "key " + key + "\n";
+    return s;
+}
+
+std::string start_at_line0() {
+    return W + to_line0() + W;
+}
+
+// The print menu: its four items (summary and profile on at every visit)
+// toggled as `toggle` says, then OK.
+std::string print_report(std::initializer_list<int> toggle) {
+    std::string s = "key alt+t\n" + W;
+    int at = 0;
+    for (int item : toggle) {
+        s += keys("down", item + 2 - at) + "key enter\n";
+        at = item + 2;
+    }
+    return s + "key alt+o\n" + W;
+}
+
+// The packages screen, then the individual options of the package that has
+// the focus there after `rights` moves (the focus starts where the last visit
+// left it: PgUp at first, the individual-options button after Alt-I), with
+// the focus on the list (from OK, where an OK leaves it).
+std::string open_ind_opt(int rights) {
+    return "key alt+o\n" + W + keys("right", rights) + "key alt+i\n" + W + "key tab\nkey tab\n";
+}
+
+const std::string quit = "key alt+f5\n";
+
+int run(Disk& d, const std::string& script) {
+    return d.start(script);
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The default report: the summary and the profile of the start vehicle.
+TEST(PricingPrint, DefaultReportByteForByte) {
+    Disk d;
+    ASSERT_EQ(run(d, start_at_line0() + print_report({}) + quit), 0) << d.records;
+    const std::string want =
+        read_file(std::string(PRICING_GOLDEN_DIR) + "/report/default_print.txt");
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(d.printer(), want);
+}
+
+// A cancelled visit prints and truncates nothing; the next visit starts with
+// only the summary chosen again.
+TEST(PricingPrint, CancelledVisitWritesNothing) {
+    Disk d;
+    pricing_test::write_file(d.file("PRN.TXT"), "earlier\f");
+    const std::string cancelled =
+        "key alt+t\n" + W + keys("down", 3) + "key enter\nkey down\nkey enter\n" + "key esc\n" + W;
+    ASSERT_EQ(run(d, start_at_line0() + cancelled + quit), 0);
+    EXPECT_EQ(d.printer(), "earlier\f");
+    ASSERT_EQ(run(d, start_at_line0() + cancelled + print_report({}) + quit), 0);
+    const std::string want =
+        read_file(std::string(PRICING_GOLDEN_DIR) + "/report/default_print.txt");
+    EXPECT_EQ(d.printer(), "earlier\f" + want);
+}
+
+TEST(PricingPrint, EverySectionInOrder) {
+    Disk d;
+    ASSERT_EQ(run(d, start_at_line0() + print_report({1, 2, 3}) + quit), 0);
+    const std::string p = d.printer();
+    const size_t summary = p.find("PRICE SUMMARY"), profile = p.find("PROFILE"),
+                 specs = p.find("SPECIFICATIONS"), features = p.find("FEATURES"),
+                 package = p.find("PREFERRED EQUIPMENT PACKAGE: 210A"),
+                 options = p.find("INDIVIDUAL OPTIONS");
+    ASSERT_NE(options, std::string::npos) << p;
+    EXPECT_LT(summary, profile);
+    EXPECT_LT(profile, specs);
+    EXPECT_LT(specs, features);
+    EXPECT_LT(features, package);
+    EXPECT_LT(package, options);
+    // Four sections end in a form feed; the summary runs on into the profile.
+    EXPECT_EQ(std::count(p.begin(), p.end(), '\f'), 4);
+    EXPECT_EQ(p.back(), '\f');
+}
+
+struct ScreenCase {
+    const char* name;
+    std::string script; // after the start at line 0, before printing
+    std::vector<std::string> printed;
+    std::vector<std::string> not_printed;
+};
+
+// Each case then prints the summary and the options section.
+const ScreenCase screen_cases[] = {
+    {"package with options: marks, totals and price words",
+     open_ind_opt(0) + "key down\nkey enter\nkey down\nkey down\nkey enter\nkey alt+o\n" + W,
+     {"[ ]2.0L 4-cylinder engine", "inc\n", "[x]3.0L V6 engine", "895   ",
+      "[x]5-speed manual transmission", "n/c\n", "Total Additional Options: $895",
+      "Individual options ........................... $895"},
+     {}},
+    {"exclusive class, added item and price change",
+     // 2.0L, then 3.0L (drops the 2.0L); the added controls refused before the
+     // premium sound is checked, then taken; the CD player at its lowered price.
+     open_ind_opt(0) + "key enter\nkey down\nkey enter\n" + keys("down", 5) +
+         "key enter\nkey up\nkey enter\n" +
+         "key down\nkey enter\nkey up\nkey up\nkey enter\nkey alt+o\n" + W,
+     {"[ ]2.0L 4-cylinder engine", "[x]3.0L V6 engine", "[x]Premium sound",
+      "[x]Steering-wheel audio controls", "[x]Compact disc player", "175   ",
+      "Total Additional Options: $1,740"},
+     {"275   "}},
+    {"packages screen cancel goes back to the committed package",
+     "key alt+o\n" + W + keys("right", 5) + "key esc\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", "package 210A"},
+     {"211A"}},
+    {"individual options cancel keeps the committed package and its total",
+     open_ind_opt(0) + "key down\nkey enter\nkey alt+o\n" + W + open_ind_opt(3) +
+         "key enter\nkey esc\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", "[x]3.0L V6 engine", "Total Additional Options: $895"},
+     {"[x]2.0L"}},
+    {"OK on the second package commits it",
+     open_ind_opt(5) + "key down\nkey enter\nkey alt+o\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A", "$920", "[x]3.0L V6 engine",
+      "Total Additional Options: $895"},
+     {}},
+    // A (OK), B (cancelled), A again: A's saved list comes back with its marks;
+    // the quit then goes through an ASan build with nothing freed twice.
+    {"individual options reuse A, B, A",
+     open_ind_opt(0) + "key down\nkey enter\nkey alt+o\n" + W + open_ind_opt(3) +
+         "key enter\nkey down\nkey enter\n" + "key esc\n" + W + "key alt+o\n" + W +
+         "key left\nkey alt+i\n" + W + "key alt+o\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", "[x]3.0L V6 engine", "Total Additional Options: $895",
+      "Individual options ........................... $895"},
+     {"[x]2.0L"}},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PricingScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(PricingScreens, PrintedResult) {
+    const ScreenCase& c = GetParam();
+    Disk d;
+    ASSERT_EQ(run(d, start_at_line0() + c.script + print_report({3}) + quit), 0) << d.records;
+    const std::string p = d.printer();
+    for (const std::string& s : c.printed) EXPECT_TRUE(has(p, s)) << s << "\n" << p;
+    for (const std::string& s : c.not_printed) EXPECT_FALSE(has(p, s)) << s << "\n" << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PricingScreens, ::testing::ValuesIn(screen_cases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+} // namespace
