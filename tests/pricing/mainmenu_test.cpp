@@ -109,7 +109,7 @@ int yellow_pixels(const Image& f, int x0, int y0, int x1, int y1) {
 }
 
 TEST(PricingMainMenu, ModelWithoutPackagesShowsNoPackage) {
-    // Bravik 250 (line 3, model 1 of the fixture) has no packages.
+    // The second model of line 3 of the fixture has no packages.
     Disk d;
     d.start(kPointerAway + to_line0() + "shot before\nkey alt+m\nclick 300 236\nclick 300 356\n" +
                 kPointerAway + "key alt+o\nshot after\nkey alt+o\nshot packages\n",
