@@ -1,7 +1,8 @@
 // VAKOINTE.EXE stand-in: the multimedia interface the picture program hands
 // over to. It got "-Return", or the driving-game argument, the model-line
 // index and "-n2". It offers the pricing program, the driving game through the
-// launcher (when a game was set up), or the end.
+// launcher (when a game was set up), the feedback questionnaire (the picture
+// program at its state 8, through the launcher), or the end.
 #include <string>
 #include <vector>
 
@@ -26,12 +27,15 @@ int main(int argc, char** argv) {
         pc::con_printf("  P    start the pricing program QUOVANTD\n");
         if (!game.empty())
             pc::con_printf("  G    start the driving game through VAKO (%s)\n", game.c_str());
+        pc::con_printf("  F    fill in the customer feedback questionnaire\n");
         pc::con_printf("  Esc  end\n");
         const int k = standin::key();
         if (k == 'P')
             run("QUOVANTD", {""});
         else if (k == 'G' && !game.empty())
             run("VAKO", {game, ""});
+        else if (k == 'F')
+            run("VAKO", {"-n8", ""});
         else if (k == 27)
             return 0;
         pc::Regs r;

@@ -2,9 +2,6 @@
 // logging stand-ins for the programs it starts, and checks what they were given,
 // what the launcher printed and its exit code.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../common/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -23,16 +22,8 @@ struct Outcome {
     std::string console; // what the launcher printed
 };
 
-struct Disk {
-    fs::path dir;
-    Disk() {
-        char tmpl[] = "/tmp/vako-launcher-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
-    ~Disk() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct Disk : e2e::Folder {
+    Disk() : e2e::Folder("/tmp/vako-launcher-XXXXXX") {}
     // A stand-in under a DOS name, in this folder or a sub-folder (the DOS path).
     void program(const std::string& name, const std::string& sub = "") const {
         const fs::path folder = sub.empty() ? dir : dir / sub;
@@ -41,63 +32,20 @@ struct Disk {
     }
 };
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The console lines of a record file, with the record's escapes undone.
-std::string console_of(const std::string& record) {
-    std::string out;
-    std::istringstream in(record);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("console\t", 0) != 0) continue;
-        const std::string field = line.substr(8);
-        for (size_t i = 0; i < field.size(); ++i) {
-            if (field[i] == '\\' && i + 1 < field.size()) {
-                const char c = field[++i];
-                out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
-            } else {
-                out += field[i];
-            }
-        }
-    }
-    return out;
-}
+using e2e::slurp;
 
 Outcome run_vako(const Disk& disk, const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env = {}) {
     const fs::path log = disk.dir / "standins.log";
     const fs::path record = disk.dir / "record.txt";
-    std::map<std::string, std::string> vars = {{"VPC_HOST", "headless"},
-                                               {"VPC_ECHO", "0"},
-                                               {"VPC_RECORD", record.string()},
+    std::map<std::string, std::string> vars = {{"VPC_RECORD", record.string()},
                                                {"VPC_STANDIN_LOG", log.string()}};
     for (const auto& [k, v] : env) vars[k] = v;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(disk.dir.c_str()) != 0) _exit(120);
-        std::vector<std::string> envs;
-        for (const auto& [k, v] : vars) envs.push_back(k + "=" + v);
-        std::vector<char*> envp;
-        for (auto& e : envs) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argv_s = {"VAKO"};
-        argv_s.insert(argv_s.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : argv_s) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execve(VAKO_BIN, argv.data(), envp.data());
-        _exit(121);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
     Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = e2e::run_program(disk.dir, VAKO_BIN, args, vars);
     r.log = slurp(log);
-    r.console = console_of(slurp(record));
+    for (const std::string& c : e2e::record_lines(slurp(record), "console"))
+        r.console += e2e::unescape(c);
     return r;
 }
 

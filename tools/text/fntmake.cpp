@@ -1,9 +1,13 @@
 // Makes a .SET bitmap font from a TrueType font rendered with FreeType.
-//   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--first N] [--last N] [--hgap N] [--vgap N]
+//   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] [--last N] [--hgap N] [--vgap N]
 // Codes 7Fh-FFh hold the code page 850 characters where the library's
-// code-page table looks for them. HEIGHT is the glyph cell height in rows; the outline is scaled
-// down until ascender and descender fit in it. The gaps default to 2 so that the usual shadow at
-// (1, 2) and the one-pixel outline stay clear of the next glyph and line.
+// code-page table looks for them. HEIGHT is the glyph cell height in rows;
+// the outline is scaled down until ascender and descender fit in it. The gaps
+// default to 2 so that the usual shadow at (1, 2) and the one-pixel outline
+// stay clear of the next glyph and line. --ink sets each glyph flush left with
+// an advance of its ink width, so that the space between characters is the
+// font's h_gap alone; the digits keep one common width, centred, so that
+// figures line up.
 #include "fnt_func.h"
 #include "setfile.h"
 
@@ -24,6 +28,7 @@ struct Options {
     std::string ttf, out;
     int height = 0;
     bool fixed = false;
+    bool ink = false;
     int first = 32, last = 126;
     int h_gap = 2, v_gap = 2;
 };
@@ -47,6 +52,8 @@ bool parse(int argc, char** argv, Options& o) {
         };
         if (a == "--fixed")
             o.fixed = true;
+        else if (a == "--ink")
+            o.ink = true;
         else if (a == "--first") {
             if (!next(o.first)) return false;
         } else if (a == "--last") {
@@ -120,6 +127,25 @@ Rendered render(FT_Face face, unsigned long code) {
     return r;
 }
 
+// The glyph cut to the columns that hold ink (a glyph without ink keeps its size).
+Rendered ink_only(const Rendered& r) {
+    int first = r.w, last = -1;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (r.bits[static_cast<size_t>(y) * r.w + x])
+                first = std::min(first, x), last = std::max(last, x);
+    if (last < 0) return r;
+    Rendered out = r;
+    out.left = r.left + first;
+    out.w = last - first + 1;
+    out.bits.assign(static_cast<size_t>(out.w) * r.h, 0);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            out.bits[static_cast<size_t>(y) * out.w + x] =
+                r.bits[static_cast<size_t>(y) * r.w + x + first];
+    return out;
+}
+
 void blit(settool::SetFont& f, int index, const Rendered& r, int xoff) {
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) {
@@ -137,7 +163,7 @@ void blit(settool::SetFont& f, int index, const Rendered& r, int xoff) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--first N] "
+        std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] "
                              "[--last N] [--hgap N] [--vgap N]\n");
         return 2;
     }
@@ -161,6 +187,7 @@ int main(int argc, char** argv) {
     for (int c = o.first; c <= o.last; ++c) {
         const unsigned long ch = char_of_code(c);
         glyphs.push_back(ch ? render(face, ch) : Rendered{});
+        if (o.ink) glyphs.back() = ink_only(glyphs.back());
         const Rendered& r = glyphs.back();
         cell = std::max({cell, std::max(r.left, 0) + r.w, r.advance});
     }
@@ -169,11 +196,21 @@ int main(int argc, char** argv) {
     f.space_size = std::max(1, render(face, ' ').advance);
     if (o.fixed) f.space_size = cell;
     f.data.assign(static_cast<size_t>(f.num_chars) * f.height * f.bwidth, 0);
+    int digit_w = 1;
+    for (int c = std::max(o.first, int{'0'}); c <= std::min(o.last, int{'9'}); ++c)
+        digit_w = std::max(digit_w, glyphs[static_cast<size_t>(c - o.first)].w);
     for (int i = 0; i < f.num_chars; ++i) {
         const Rendered& r = glyphs[static_cast<size_t>(i)];
-        int xoff = o.fixed ? (cell - r.w) / 2 : std::max(r.left, 0);
+        const bool digit = o.first + i >= '0' && o.first + i <= '9';
+        int xoff = o.fixed  ? (cell - r.w) / 2
+                   : !o.ink ? std::max(r.left, 0)
+                   : digit  ? (digit_w - r.w) / 2
+                            : 0;
         blit(f, i, r, xoff);
-        int adv = o.fixed ? cell : std::max(r.advance, std::max(r.left, 0) + r.w);
+        int adv = o.fixed  ? cell
+                  : !o.ink ? std::max(r.advance, std::max(r.left, 0) + r.w)
+                  : digit  ? digit_w
+                           : std::max(1, r.w);
         f.widths.push_back(static_cast<uint8_t>(std::min(adv, 255)));
     }
     FT_Done_Face(face);

@@ -1,0 +1,307 @@
+// The packages screen. Moving the focus onto a package label makes it the
+// package shown (CURRENT_PEP); Alt-I opens its individual options, where a
+// choice is committed. Esc and Alt-C go back to the committed package.
+#include "options.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "driver.h"
+#include "fnt_func.h"
+#include "fnt_para.h"
+#include "quoved.h"
+#include "resfile.h"
+#include "screen.h"
+#include "set_boxp.h"
+#include "validkey.h"
+
+int options_done = 0;
+int options_top = 0;
+int options_rows = 15;
+int options_last = -1;
+std::vector<std::string> options_lines;
+
+namespace {
+
+int options_space = 0;
+int options_last_button = 3;
+int8_t options_saved_right = 0;
+int shown = 0; // packages with a label button on this visit
+
+// PgUp, PgDn, Alt-I, Esc, then one key per package label.
+constexpr int kOptionKeys[4 + kMaxShownPackages] = {174,  175,  201,  27,   1005,
+                                                    1006, 1007, 1008, 1009, 1010};
+
+btn_s option_btns[10] = {
+    {B_STD, B_NORMAL, 174, 0, 174, nullptr, options_button, {9, 1, 9, 1, 1, 9}},
+    {B_STD, B_NORMAL, 175, 0, 175, nullptr, options_button, {0, 2, 0, 2, 2, 0}},
+    {B_STD, B_NORMAL, 201, 0, 201, nullptr, options_button, {1, 3, 1, 3, 3, 1}},
+    {B_STD, B_NORMAL, 27, 0, 27, nullptr, options_button, {2, 4, 2, 4, 4, 2}},
+    {B_STD, B_NORMAL, 1005, 0, 1005, nullptr, options_button, {3, 5, 3, 5, 5, 3}},
+    {B_STD, B_NORMAL, 1006, 0, 1006, nullptr, options_button, {4, 6, 4, 6, 6, 4}},
+    {B_STD, B_NORMAL, 1007, 0, 1007, nullptr, options_button, {5, 7, 5, 7, 7, 5}},
+    {B_STD, B_NORMAL, 1008, 0, 1008, nullptr, options_button, {6, 8, 6, 8, 8, 6}},
+    {B_STD, B_NORMAL, 1009, 0, 1009, nullptr, options_button, {7, 9, 7, 9, 9, 7}},
+    {B_STD, B_NORMAL, 1010, 0, 1010, nullptr, options_button, {8, 0, 8, 0, 0, 8}},
+};
+BtnGrp_s option_group = {10, nullptr, option_btns, 0};
+
+const char* const kStems[4] = {"pageup1", "pagedn1", "indiv", "cancel1"};
+
+void set_space(int v) {
+    if (glob_fnt_ctrl.font != nullptr) glob_fnt_ctrl.font->space_size = static_cast<uint8_t>(v);
+}
+int current_space() {
+    return glob_fnt_ctrl.font != nullptr ? glob_fnt_ctrl.font->space_size : 0;
+}
+
+void show_command(int index, bool highlight) {
+    const std::string name = std::string(kStems[index]) + (highlight ? "r.ecl" : ".ecl");
+    show_pic(name.c_str());
+}
+
+constexpr int kScreenRight = 640; // the fifth and sixth columns are cut here
+
+void package_focus(int p) {
+    const int x = 297 + 78 * p;
+    if (x >= kScreenRight) return;
+    set_rect_pel(static_cast<unsigned>(x), 22,
+                 static_cast<unsigned>(std::min(74, kScreenRight - x)), 20, 15);
+}
+
+// Draws as much of `text` as fits left of the screen's right edge.
+void draw_cut(int x, int y, int color, std::string text) {
+    while (!text.empty() && x + fnt_str_len(text.c_str()) > kScreenRight) text.pop_back();
+    if (!text.empty()) fnt_disp_para(x, y, color, text.c_str(), static_cast<int>(text.size()), 0);
+}
+
+// Runs `measure` in the font and word space the list is drawn with (its set-up
+// node and 8), so that wrapped rows and marks fit as they are shown.
+template <class F>
+void in_list_font(F measure) {
+    const int saved_font = glob_fnt_ctrl.handle;
+    const int saved_color = glob_fnt_ctrl.color;
+    do_node("Options Win1 setup");
+    const int space = current_space();
+    set_space(8);
+    measure();
+    set_space(space);
+    set_fnt(saved_font);
+    glob_fnt_ctrl.color = saved_color;
+}
+
+// Marks of the contents rows that end left of the screen's edge: after the pen
+// moves to 300, each mark follows seven blanks.
+int marks_on_screen(int packages) {
+    const font_stru* f = glob_fnt_ctrl.font;
+    const int mark = fnt_width('x') + (f != nullptr ? f->h_gap : 0);
+    int end = 300, n = 0;
+    while (n < packages && (end += 7 * current_space() + mark) <= kScreenRight) ++n;
+    return n;
+}
+
+void show_list() {
+    if (options_lines.empty()) return;
+    DispInfo("WIN1.ECL", "Options Win1 setup", options_lines, options_top, options_rows,
+             options_last, 28, 78);
+}
+
+void page_up() {
+    options_top = options_top - options_rows < 0 ? 0 : options_top - options_rows + 1;
+}
+void page_down() {
+    options_top += options_rows - 1;
+}
+bool can_page_down() {
+    return options_top + options_rows - 1 < options_last;
+}
+
+// Leaving: Esc and Alt-C go back to the committed package; the focus moves
+// and the font's word space are put back.
+void leave(bool cancel) {
+    if (cancel) CURRENT_PEP = OLD_PEP;
+    options_done = 1;
+    btn_s& first = option_btns[0];
+    first.move[B_MOVE_LEFT] = first.move[B_MOVE_UP] = first.move[B_MOVE_BACKTAB] = 9;
+    btn_s& last = option_btns[options_last_button];
+    last.move[B_MOVE_RIGHT] = last.move[B_MOVE_DOWN] = last.move[B_MOVE_TAB] = options_saved_right;
+    set_space(options_space);
+    options_lines.clear();
+}
+
+double net_price(double price, double save) {
+    if (price <= 0) return price;
+    const double net = price - save;
+    return net == 0 ? -4.0 : net;
+}
+
+} // namespace
+
+int shown_packages() {
+    return std::clamp(num_pep, 0, kMaxShownPackages);
+}
+
+void display_pep_names() {
+    set_box_pel(296, 18, 321, 38, 0);
+    do_node("Options buttons");
+    set_space(10);
+    const int n = shown_packages();
+    for (int p = 0; p < n; ++p) {
+        draw_cut(300 + 78 * p, 27, 15,
+                 std::string("( )") + (pep_names && pep_names[p] ? pep_names[p] : ""));
+    }
+    if (CURRENT_PEP >= 0 && CURRENT_PEP < n) draw_cut(300 + 78 * CURRENT_PEP, 27, 15, "(x)");
+    set_space(options_space);
+}
+
+void build_options_lines() {
+    options_lines.clear();
+    MAP = getPEPMap(&num_strs);
+    int n = 0;
+    std::vector<std::vector<std::string>> wrapped_rows;
+    in_list_font([&] {
+        n = marks_on_screen(shown_packages());
+        for (int i = 0; MAP != nullptr && i < num_strs; ++i) {
+            wrapped_rows.emplace_back();
+            word_wrap(MAP[i].text ? MAP[i].text : "", 28, 350, "\\c15\\", "\\c15\\",
+                      wrapped_rows.back(), INT_MAX);
+        }
+    });
+    for (int i = 0; MAP != nullptr && i < num_strs; ++i) {
+        const pep_map_row& row = MAP[i];
+        options_lines.emplace_back("\\n");
+        const std::vector<std::string>& lines = wrapped_rows[static_cast<size_t>(i)];
+        std::string marks = "\\c14\\\\x300\\";
+        for (int p = 0; p < n; ++p) {
+            const bool in = static_cast<size_t>(p) < row.in_package.size() &&
+                            row.in_package[static_cast<size_t>(p)] != 0;
+            marks += "       ";
+            marks += in ? 'x' : '-';
+        }
+        for (size_t k = 0; k < lines.size(); ++k)
+            options_lines.push_back(k == 0 ? lines[k] + marks : lines[k]);
+    }
+    options_last = static_cast<int>(options_lines.size()) - 1;
+}
+
+void package_display() {
+    display_pep_names();
+    build_options_lines();
+    show_list();
+    show_pic("win2.ecl");
+    do_node("Options Win2 setup");
+    const int n = shown_packages();
+    for (int p = 0; p < n && pep_price != nullptr && pep_save != nullptr; ++p) {
+        const int x = 310 + 75 * p;
+        const double amounts[3] = {pep_price[p], pep_save[p], net_price(pep_price[p], pep_save[p])};
+        const int ys[3] = {350, 365, 387};
+        for (int k = 0; k < 3; ++k) {
+            draw_cut(x, ys[k], 14, price_to_buf(static_cast<float>(amounts[k]), 0, 0));
+        }
+    }
+}
+
+int options_button(Act_t action, btn_s* button) {
+    const int index = button_index(kOptionKeys, 4 + kMaxShownPackages, button);
+    if (index < 0) return 1;
+    const bool package = index >= 4 && index < shown + 4;
+    if (index >= 4 && !package) return 1;
+    switch (action) {
+    case B_DESELECT:
+    case B_INIT:
+        if (package)
+            display_pep_names();
+        else
+            show_command(index, false);
+        break;
+    case B_TOUCH:
+    case B_KBD:
+    case B_INITSELECT:
+        if (package) {
+            CURRENT_PEP = index - 4;
+            display_pep_names();
+            package_focus(CURRENT_PEP);
+        } else {
+            show_command(index, true);
+        }
+        break;
+    case B_CLICK:
+    case B_CR:
+        if (package) {
+            CURRENT_PEP = index - 4;
+            display_pep_names();
+            package_focus(CURRENT_PEP);
+            break;
+        }
+        show_command(index, true);
+        if (index == 0 && options_top != 0) {
+            page_up();
+            show_list();
+        } else if (index == 1 && can_page_down()) {
+            page_down();
+            show_list();
+        } else if (index == 2) {
+            ind_opt(0);
+            leave(false);
+        } else if (index == 3) {
+            leave(true);
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+int options(int) {
+    options_done = 0;
+    options_top = 0;
+    options_rows = 15;
+    options_space = current_space();
+    delete_tp_list();
+    show_pic("bb5.ecl");
+    set_screen_keys({213, 196, 201, 195, 174, 175, 27});
+    four_part_wipe("opt1");
+    get_option_pack_data(MODEL_LINE, 0, MODEL, &num_pep);
+    if (num_pep == 0) return 0;
+    // The package arrays are fetched again: the build may have been redone.
+    pep_names = get_package_names();
+    pep_price = get_package_prices();
+    pep_save = get_package_savings();
+    shown = shown_packages();
+    if (CURRENT_PEP >= shown) CURRENT_PEP = 0;
+    do_node("Options tp");
+    set_tp_on_rects(shown + 4, kOptionKeys, 0);
+
+    // Only the command buttons and the existing packages' labels are reached.
+    options_last_button = shown + 3;
+    btn_s& first = option_btns[0];
+    first.move[B_MOVE_LEFT] = first.move[B_MOVE_UP] = first.move[B_MOVE_BACKTAB] =
+        static_cast<int8_t>(options_last_button);
+    btn_s& last = option_btns[options_last_button];
+    options_saved_right = last.move[B_MOVE_RIGHT];
+    last.move[B_MOVE_RIGHT] = last.move[B_MOVE_DOWN] = last.move[B_MOVE_TAB] = 0;
+    // A focus kept on a package label this model does not have starts at PgUp.
+    if (option_group.pCurrent != nullptr &&
+        option_group.pCurrent - option_btns > options_last_button)
+        option_group.pCurrent = nullptr;
+
+    Buttons(B_INITALL, nullptr, &option_group);
+    package_display();
+    while (!options_done) {
+        const int r = Buttons(B_PROCESS, GetValid, &option_group);
+        if (r == 213 && options_top != 0) {
+            page_up();
+            show_list();
+        } else if (r == 196 && can_page_down()) {
+            page_down();
+            show_list();
+        } else if (r == 195) {
+            leave(true);
+        }
+    }
+    Buttons(B_TERMALL, nullptr, &option_group);
+    lastNode = 8;
+    return options_done;
+}

@@ -1,0 +1,63 @@
+// Conventions shared by the pricing screens: the key source of the button
+// loops, list windows with their focus rectangle, the highlight bar of list
+// rows, the word wrap of text pages, money formatting and the ways a screen
+// puts up its pictures.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "button.h"
+
+// Shows the mouse pointer, waits for a valid key and hides the pointer again.
+int GetValid();
+
+// Draws a list window: its picture, its set-up node, then rows first..min(first
+// + rows - 1, last) of `lines` at (x, y + (row - first) * pitch).
+void DispInfo(const char* clip, const char* node, char* const* lines, int first, int rows, int last,
+              int x, int y);
+void DispInfo(const char* clip, const char* node, const std::vector<std::string>& lines, int first,
+              int rows, int last, int x, int y);
+
+// Draws (on 1, colour 9) or removes (colour 0) the focus rectangle of a list
+// window and stores `on` in `flag`.
+void frame(int x, int y, int w, int h, int on, int* flag);
+
+// Focus flags of the model screen's two lists (DispInfo redraws their frames).
+extern int model_upper_flag;
+extern int model_lower_flag;
+
+// Row pitch of the current font: height + v_gap.
+int font_pitch();
+
+// Highlight bar of one list row: a box at (box_x, y) of `width` and pitch + 1,
+// colour 14 (on) or 0, with `text` over it at (box_x + 3, y + 2) in colour 0 or 15.
+void highlight_row(int box_x, int y, int width, const char* text, bool on);
+
+// Money text: "    n/c" when nc and value <= 0; else "%-7.0f" (left) or "%7.0f"
+// of the value (negative counts as 0) with thousands commas.
+void price_to_buf(float value, char* buf, int left, int nc);
+std::string price_to_buf(float value, int left, int nc);
+
+// Word wrap of a text in the current font between pixel margins; words end
+// after a blank (or any character of `separators`). Lines go to `out`, at most
+// `max_lines` of them; text beyond is dropped.
+void word_wrap(std::string_view text, int left, int right, std::string_view first_prefix,
+               std::string_view cont_prefix, std::vector<std::string>& out, int max_lines,
+               std::string_view separators = " ");
+
+// Loads a picture, shows it with effect 9 at its own position and frees it.
+void show_pic(const char* name);
+// The same at a position the program gives.
+void show_pic_at(const char* name, int x, int y);
+// Fade to black, wipe in `stem`a..d.ecl, fade to picture a's palette.
+void four_part_wipe(const char* stem);
+
+// Valid keys of a screen: Enter, the arrows, Tab, Shift-Tab and `extra`.
+void set_screen_keys(std::initializer_list<int> extra);
+
+// Index of a button's id in a screen's key list; -1 when not there.
+int button_index(const int* keys, int count, const btn_s* btn);
+
+// A screen of a later issue: draws nothing and returns at once.
+int empty_screen(int previous);
