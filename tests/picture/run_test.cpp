@@ -43,10 +43,10 @@ TEST(PictureRun, CommandLineChoosesTheFirstModelLine) {
 }
 
 TEST(PictureRun, StartStatesThatEndAtOnceHandOver) {
-    // -n0 and -n99 end the machine with -1; the questionnaire states (until
-    // they are built) and the exit screen end it with Esc. "x-n5" reads from
-    // its third character on, which is "n5": state 0.
-    for (const char* arg : {"-n0", "-n99", "-n8", "-n23", "-n24", "-n7", "x-n5", "/x-n0"}) {
+    // -n0 and -n99 end the machine with -1; Esc on the questionnaire's final
+    // page and on the exit screen end it with Esc. "x-n5" reads from its third
+    // character on, which is "n5": state 0.
+    for (const char* arg : {"-n0", "-n99", "-n23", "-n24", "-n7", "x-n5", "/x-n0"}) {
         DiskRun r;
         r.database({});
         EXPECT_EQ(r.run({arg}, "key esc\n"), 0) << arg << r.output();
