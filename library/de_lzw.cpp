@@ -82,30 +82,31 @@ struct Entry {
 // `n` bytes from `src` to `dst` (earlier output to later, never overlapping)
 // in whole words, with no byte written past dst + n.
 inline void copy_string(uint8_t* dst, const uint8_t* src, uint32_t n) {
+    uint64_t a, b;
+    for (; n >= 16; n -= 16, src += 16, dst += 16) {
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + 8, &b, 8);
+    }
+    // 0 to 15 bytes left: two word copies that may overlap each other.
     if (n >= 8) {
-        uint64_t a, b;
-        for (; n > 16; n -= 16, src += 16, dst += 16) {
-            std::memcpy(&a, src, 8);
-            std::memcpy(&b, src + 8, 8);
-            std::memcpy(dst, &a, 8);
-            std::memcpy(dst + 8, &b, 8);
-        }
         std::memcpy(&a, src, 8);
         std::memcpy(&b, src + n - 8, 8);
         std::memcpy(dst, &a, 8);
         std::memcpy(dst + n - 8, &b, 8);
     } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, src, 4);
-        std::memcpy(&b, src + n - 4, 4);
-        std::memcpy(dst, &a, 4);
-        std::memcpy(dst + n - 4, &b, 4);
+        uint32_t c, d;
+        std::memcpy(&c, src, 4);
+        std::memcpy(&d, src + n - 4, 4);
+        std::memcpy(dst, &c, 4);
+        std::memcpy(dst + n - 4, &d, 4);
     } else if (n >= 2) {
-        uint16_t a, b;
-        std::memcpy(&a, src, 2);
-        std::memcpy(&b, src + n - 2, 2);
-        std::memcpy(dst, &a, 2);
-        std::memcpy(dst + n - 2, &b, 2);
+        uint16_t c, d;
+        std::memcpy(&c, src, 2);
+        std::memcpy(&d, src + n - 2, 2);
+        std::memcpy(dst, &c, 2);
+        std::memcpy(dst + n - 2, &d, 2);
     } else if (n == 1) {
         *dst = *src;
     }

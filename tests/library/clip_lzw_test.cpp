@@ -1,5 +1,6 @@
 // The LZW plane decoder against streams of the Unix compress program, and
 // its refusals of streams it cannot hold.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -285,4 +286,22 @@ TEST(ClipLzw, AStreamCutInsideACodeUsesOnlyItsWholeCodes) {
     EXPECT_EQ(lzw_decompress(s, out), 2);
     EXPECT_EQ(out[0], 'A');
     EXPECT_EQ(out[1], 'B');
+}
+
+// Runs of one byte make strings of every length 1, 2, 3, ...; whatever
+// length the last one has, the decoder writes not one byte past the data
+// (the buffer is exactly the data's size, the bytes after it are checked).
+TEST(ClipLzw, NoStringEndWritesPastTheData) {
+    gfx_test::boot_plain();
+    for (size_t len = 1; len <= 700; ++len) {
+        const std::vector<uint8_t> in(len, 0x41);
+        const auto z = LzwEncoder(12, true).encode(in);
+        std::vector<uint8_t> buf(len + 16, 0xEE);
+        ASSERT_EQ(lzw_decompress(z, std::span<uint8_t>(buf.data(), len)), static_cast<int>(len))
+            << len;
+        EXPECT_TRUE(std::equal(in.begin(), in.end(), buf.begin())) << len;
+        EXPECT_TRUE(std::all_of(buf.begin() + static_cast<long>(len), buf.end(),
+                                [](uint8_t b) { return b == 0xEE; }))
+            << "written past a run of " << len;
+    }
 }
