@@ -1,6 +1,7 @@
 # Copies the pricing program's data files (resource file, picture library,
-# fonts, the launcher stand-in) from the demo disk folder DEMO into OUT.
-file(GLOB _art ${DEMO}/quovantd.res ${DEMO}/quovantd.glb ${DEMO}/*.SET ${DEMO}/vako.exe)
+# fonts) from the demo disk folder DEMO, and the launcher stand-in STANDIN,
+# into OUT.
+file(GLOB _art ${DEMO}/quovantd.res ${DEMO}/quovantd.glb ${DEMO}/*.SET ${STANDIN})
 file(MAKE_DIRECTORY ${OUT})
 if(_art)
   file(COPY ${_art} DESTINATION ${OUT})
