@@ -183,13 +183,22 @@ void fill_optional_items(const PackageTables& tb, const std::string& mod, Option
     p.num_variable = static_cast<int16_t>(p.prices.size());
 }
 
+// 0 (n/a), -1 (n/c) and -2 (inc.) are words on the screen, not amounts.
+bool is_price_word(double price) {
+    return price == 0 || price == -1 || price == -2;
+}
+
+// A price change aimed at an item priced with a word is left out, so that
+// item keeps its word whatever else is selected.
 void fill_adjustments(const PackageTables& tb, const std::string& mod, OptionPackage& p) {
     for (size_t r = 0; r < p.item_codes.size(); ++r) {
         walk_item_rows(tb.optioncc, mod, p.pkg_code, p.item_codes[r], [&] {
             const std::string adj = text_of(tb.optioncc, "OPT_ADJ");
             for (size_t j = 0; j < p.item_codes.size(); ++j) {
                 if (!same_text_ci(p.item_codes[j], adj)) continue;
-                p.adjustments[r].push_back({static_cast<int>(j), number_of(tb.optioncc, "PRICE")});
+                if (!is_price_word(p.prices[j]))
+                    p.adjustments[r].push_back(
+                        {static_cast<int>(j), number_of(tb.optioncc, "PRICE")});
                 return;
             }
         });

@@ -260,7 +260,7 @@ int clip_source_open(const char* name, clip_source& src) {
     }
     int handle = far_open(name, 0);
     if (handle < 0) {
-        signal_liberrno(4, const_cast<char*>(name));
+        signal_liberrno(4, name);
         return 0;
     }
     src.handle = handle;

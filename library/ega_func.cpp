@@ -122,6 +122,8 @@ void evga_bitmap(int x, int y, int color, int height, int /*width*/, int bwidth,
                  const uint8_t* data, int /*options*/) {
     set_pixel_mode();
     walk_bitmap(x, y, height, bwidth, data, [color](int px, int py, uint8_t pat) {
+        // Bytes off the screen's edges are not drawn, rather than wrapping.
+        if (px < 0 || px >= G_BWIDTH * 8 || py < 0 || py > kLastRow) return;
         set_pixel_byte(static_cast<unsigned>(px), static_cast<unsigned>(py),
                        static_cast<unsigned>(color), pat);
     });
@@ -168,18 +170,24 @@ void color_fill_ecp(ecp_head_type* clip, int color) {
 namespace {
 // Latch copy of `ysize` rows of xsize / 8 bytes; the source rows lie
 // `src_stride` bytes apart, the destination rows 80.
+// Rows and bytes outside video memory's 80 x 819 bytes are not copied: a copy
+// reaching past the last row or the right edge is cut there, not wrapped.
 void latch_copy(unsigned newx, unsigned newy, unsigned oldx, unsigned oldy, unsigned xsize,
                 unsigned ysize, unsigned src_stride) {
     ega_writemode_1();
-    auto src = row_offset(oldx, oldy, 80), dst = row_offset(newx, newy, 80);
-    const unsigned bytes = xsize / 8;
-    for (unsigned r = 0; r < ysize; ++r) {
+    constexpr unsigned long kEnd = (kLastRow + 1) * 80UL;
+    unsigned long src = static_cast<unsigned long>(oldy) * 80 + oldx / 8;
+    unsigned long dst = static_cast<unsigned long>(newy) * 80 + newx / 8;
+    unsigned bytes = xsize / 8;
+    bytes = std::min(bytes, 80 - std::min(80u, newx / 8));
+    if (src_stride == 80) bytes = std::min(bytes, 80 - std::min(80u, oldx / 8));
+    for (unsigned r = 0; r < ysize && dst + bytes <= kEnd && src + bytes <= kEnd; ++r) {
         for (unsigned b = 0; b < bytes; ++b) {
             (void)pc::peekb(kVideoSeg, static_cast<uint16_t>(src + b));
             pc::pokeb(kVideoSeg, static_cast<uint16_t>(dst + b), 0);
         }
-        src = static_cast<uint16_t>(src + src_stride);
-        dst = static_cast<uint16_t>(dst + 80);
+        src += src_stride;
+        dst += 80;
     }
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "egabox.h"
 
+#include <algorithm>
+
+#include "ega_func.h"
 #include "ega_util.h"
 #include "egacolor.h"
 #include "mouse.h"
@@ -171,10 +174,25 @@ coord_stru* get_cbox_rect(coord_stru* rect, int which) {
     return rect_set_area(rect, b.x - 1, b.y - 1, b.w + shadow_thick + 2, b.h + shadow_thick + 2);
 }
 
+namespace {
+// The part of a rectangle inside video memory (640 pixels a row, rows 0..818):
+// a box drawn at an edge saves only what is there, and its restore puts it back
+// at the same place.
+void cut_to_screen(coord_stru& r) {
+    int x = r.x1, y = r.y1, w = r.width, h = r.height;
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    w = std::min(w, G_BWIDTH * 8 - x);
+    h = std::min(h, kLastRow + 1 - y);
+    rect_set_area(&r, x, y, std::max(w, 0), std::max(h, 0));
+}
+} // namespace
+
 int ega_save_area(int which) {
     pd_hide();
     coord_stru r{};
     get_cbox_rect(&r, which);
+    cut_to_screen(r);
     int slot = -1;
     for (int i = 0; i < kCopyClips && slot < 0; ++i)
         if (ega_copy_clips[i] == nullptr) slot = i;

@@ -7,16 +7,19 @@
 
 namespace {
 
-// A rectangle reaching past the screen's left or top edge is cut there.
-void cut_to_edge(int& pos, int& size) {
-    if (pos >= 0) return;
-    size += pos;
-    pos = 0;
+// A rectangle reaching past an edge of video memory (640 pixels a row, rows
+// 0..818) is cut there, so no part of it lands on the next row or wraps.
+void cut_to_edge(int& pos, int& size, int limit) {
+    if (pos < 0) {
+        size += pos;
+        pos = 0;
+    }
+    if (size > limit - pos) size = limit - pos;
 }
 
 void recolour(int xpos, int ypos, int width, int height, int newcolor, int oldcolor, bool checker) {
-    cut_to_edge(xpos, width);
-    cut_to_edge(ypos, height);
+    cut_to_edge(xpos, width, G_BWIDTH * 8);
+    cut_to_edge(ypos, height, kLastRow + 1);
     if (width < 1 || height < 1) return;
     pd_hide();
     gc_set(5, 8);

@@ -8,15 +8,14 @@ int c_break() {
 }
 
 int printer_not_ready(int printer) {
-    (void)printer; // the status is the printer device's, whatever its handle
     const int saved = printer_error_flag;
     printer_error_flag = -1;
-    const uint8_t st = pc::dos::printer_status();
-    // The output status: ready when selected, not busy, with paper and no error.
-    const bool ready = (st & 0x90) == 0x90 && (st & 0x28) == 0;
+    // The handle's own output status: 00h not ready; a handle that cannot be
+    // asked is not ready either.
+    const int st = pc::dos::output_status(printer);
     if (printer_error_flag == -1) {
         printer_error_flag = saved;
-        if (!ready) printer_error_flag = 255;
+        if (st <= 0) printer_error_flag = 255;
     }
     return printer_error_flag;
 }

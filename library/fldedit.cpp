@@ -327,7 +327,10 @@ int move_cr(field* set, int n) {
     const int d = set[n].cr_dest;
     if (d != FLD_AUTO) return d;
     if (n + 1 >= fld_count(set)) return FLD_LEAVE;
-    return move_tab(set, n);
+    // Where Tab leads to a field or out of the set; where Tab goes nowhere
+    // (refused or within the field), to the next field.
+    const int t = move_tab(set, n);
+    return t >= 0 || t == FLD_LEAVE ? t : n + 1;
 }
 
 int get_new_fieldnum(field* set, int fieldnum, int key) {

@@ -598,12 +598,16 @@ const char* fnt_skip_escape(const char* s, unsigned char* ch) {
         return s + 2;
     }
     put(0);
+    // As drawing reads it: signs before the first digit, then digits; the first
+    // other byte ends the escape, a backslash there being part of it.
     const char* p = s + 2;
-    if (*p) {
-        const char first = *p++;
-        if ((first == '+' || first == '-') && *p) ++p;
+    bool digit = false;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digit = true;
+        else if (!((*p == '+' || *p == '-') && !digit))
+            break;
     }
-    while (*p >= '0' && *p <= '9') ++p;
     if (*p == '\\') ++p;
     return p;
 }

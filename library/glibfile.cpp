@@ -27,7 +27,7 @@ int32_t le32(const uint8_t* p) {
 int refuse(const char* context) {
     far_close(glibfile);
     glibfile = -1;
-    signal_liberrno(7, const_cast<char*>(context));
+    signal_liberrno(7, context);
     return -1;
 }
 
@@ -91,14 +91,14 @@ int init_glibfile(const char* filename) {
     if (lib_index == nullptr) {
         lib_index = static_cast<glib_index*>(try_fcalloctrap(kGlibMaxItems, sizeof(glib_index)));
         if (lib_index == nullptr) {
-            signal_liberrno(3, const_cast<char*>("glib open"));
+            signal_liberrno(3, "glib open");
             return -1;
         }
     }
     glibfile = far_open(filename, 0);
     if (glibfile < 0) {
         glibfile = -1;
-        signal_liberrno(4, const_cast<char*>("glib open"));
+        signal_liberrno(4, "glib open");
         return -1;
     }
     long index_size = locate_index(filename);
@@ -123,12 +123,12 @@ long look_glib(const char* picname) {
     start_pos = found;
     long pos = exe2glib_offset + lib_index[found].offset;
     if (far_seek(glibfile, pos, 0) != pos) {
-        signal_liberrno(7, const_cast<char*>("glibfile positioning"));
+        signal_liberrno(7, "glibfile positioning");
         return 0;
     }
     std::array<uint8_t, 4> len{};
     if (!read_exact(len) || le32(len.data()) < 0) {
-        signal_liberrno(7, const_cast<char*>("glibfile getting length"));
+        signal_liberrno(7, "glibfile getting length");
         return 0;
     }
     return le32(len.data());

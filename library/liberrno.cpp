@@ -55,12 +55,12 @@ std::string liberr_report(const char* msg, int which) {
     return line;
 }
 
-int signal_liberrno(int which, char* msg) {
+int signal_liberrno(int which, const char* msg) {
     liberrno = which;
     return which == 0 ? 0 : handle_errno(msg);
 }
 
-int handle_errno(char* msg) {
+int handle_errno(const char* msg) {
     if (messages == 1) {
         vmode(0);
         put_cursor(0, 0);
@@ -73,7 +73,7 @@ int handle_errno(char* msg) {
     return handler == 1 ? liberrno : 0;
 }
 
-int check_no_liberr(char* msg) {
+int check_no_liberr(const char* msg) {
     return liberrno != 0 ? handle_errno(msg) : 0;
 }
 

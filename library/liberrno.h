@@ -33,8 +33,8 @@ const char* liberr_text(int which);
 // that the part up to the text fits one 80-column line.
 std::string liberr_report(const char* msg, int which);
 
-int signal_liberrno(int which, char* msg);
-int handle_errno(char* msg);
-int check_no_liberr(char* msg);
+int signal_liberrno(int which, const char* msg);
+int handle_errno(const char* msg);
+int check_no_liberr(const char* msg);
 int get_liberrno();
 void liberrno_settings(int which, int messages);

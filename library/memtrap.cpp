@@ -16,7 +16,7 @@ bool fits(unsigned long long size) {
 
 void* must(void* p) {
     if (p != nullptr) return p;
-    signal_liberrno(LIBERR_NO_BUFFER, const_cast<char*>("memory allocation"));
+    signal_liberrno(LIBERR_NO_BUFFER, "memory allocation");
     nosound();
     pc::exit(1);
 }

@@ -270,11 +270,13 @@ void pm_phase() {
 }
 
 int fade_to_clip(ecp_head_type* clip) {
+    // Without a clip the fade in would show whatever palette is left over.
+    if (clip == nullptr) return 0;
     pal_list a{}, b{};
     pal_from_screen(&a);
     pal_init(&b, 0);
     pal_morph(&a, &b, 63);
-    if (clip != nullptr) pal_from_clip(clip, &a);
+    pal_from_clip(clip, &a);
     ecp_vwipe(clip, 0, 0);
     pal_init(&b, 0);
     pal_morph(&b, &a, 63);

@@ -19,6 +19,7 @@ unsigned int Node_count = 0;
 unsigned int Node_next_line = kNoLine;
 int node_depth = 0;  // do_node calls running now
 int nested_runs = 0; // nodes run inside the outermost one so far
+long run_text = 0;   // node text processed by the outermost run so far
 
 constexpr size_t kCompareLen = 100;
 
@@ -168,10 +169,12 @@ void node_set_pos(unsigned int line) {
 int do_node(const char* nodename) {
     // A node that runs itself, directly or through others, is cut off here.
     if (node_depth >= kMaxNodeNesting) return 0;
-    if (node_depth == 0)
+    if (node_depth == 0) {
         nested_runs = 0;
-    else if (++nested_runs > kMaxNestedRuns)
+        run_text = 0;
+    } else if (++nested_runs > kMaxNestedRuns) {
         return 0;
+    }
     struct Depth {
         Depth() { ++node_depth; }
         ~Depth() { --node_depth; }
@@ -180,7 +183,10 @@ int do_node(const char* nodename) {
     const int found = find_node(nodename);
     if (found) {
         std::string line;
-        while (node_get_next_line(line)) cmd_process(line.c_str());
+        while (run_text < kMaxRunText && node_get_next_line(line)) {
+            run_text += static_cast<long>(line.size()) + 1;
+            cmd_process(line.c_str());
+        }
     }
     pd_show();
     return found;

@@ -21,6 +21,10 @@ constexpr int kMaxNodeNesting = 32;
 // runs itself twice would otherwise make 2^32 runs within the nesting limit.
 // Further nested runs draw nothing.
 constexpr int kMaxNestedRuns = 4096;
+// The most node text (bytes of lines, cut lines counted as read) one outermost
+// do_node processes, its nested runs included: a node that runs itself redraws
+// its whole text on every level. Lines past it are not run.
+constexpr long kMaxRunText = 256L * 1024;
 
 struct mem_file_stru;
 extern mem_file_stru* MemFile;

@@ -2,8 +2,11 @@
 # normal, focus and pressed looks, brand logos, list windows and the side-on
 # car of every model line. Colours are palette entries only, so the clip
 # maker's match to the palette keeps every flat area exact.
+import math
+
+from anim import FRAME_FEATURES, all_frames
 from palette import C
-from layout import PICTURES, CAR, MAIN_BUTTONS, SUMMARY_PANEL
+from layout import PICTURES, CAR, FRAME, MAIN_BUTTONS, SUMMARY_PANEL
 
 FONT = "DejaVu Sans"
 SERIF = "DejaVu Serif"
@@ -221,12 +224,12 @@ def helpback():
     for i, (name, col, fam) in enumerate((("VAKO", C["blue"], FONT), ("SELVANE", C["gold"], SERIF),
                                           ("CORLASK", C["red"], FONT))):
         y = 150 + 90 * i
-        b.append(rect(32, y - 34, 200, 52, C["slate"]))
-        b.append(rect(32, y + 18, 200, 2, col))
-        b.append(text(132, y, name, 22, C["white"], "middle", family=fam))
+        b.append(rect(16, y - 34, 160, 52, C["slate"]))
+        b.append(rect(16, y + 18, 160, 2, col))
+        b.append(text(96, y, name, 21, C["white"], "middle", family=fam))
     # the help and print box
-    b.append(rect(280, 104, 344, 316, C["steel"]))
-    b.append(rect(282, 106, 340, 312, C["black"]))
+    b.append(rect(192, 92, 432, 328, C["steel"]))
+    b.append(rect(194, 94, 428, 324, C["black"]))
     b.append(pinstripe(422))
     return svg(640, 480, "\n".join(b))
 
@@ -286,6 +289,11 @@ BODIES = {
              (0.60, 60), (0.995, 60), (1.0, 24)],
         glass=[(0.395, 63), (0.465, 86), (0.575, 87), (0.585, 63)], pillars=[],
         wheels=(0.16, 0.80), doors=[0.40, 0.595], r=19, bed=True),
+    "fullvan": dict(
+        top=[(0.00, 22), (0.005, 40), (0.02, 50), (0.13, 56), (0.19, 94), (0.22, 98), (0.985, 98),
+             (1.0, 94), (1.0, 22)],
+        glass=[(0.145, 58), (0.20, 91), (0.97, 91), (0.985, 60)], pillars=[0.27, 0.50, 0.74],
+        wheels=(0.15, 0.79), doors=[0.27, 0.50, 0.74], r=18),
     "suv": dict(
         top=[(0.00, 24), (0.005, 42), (0.03, 54), (0.27, 62), (0.38, 66), (0.47, 94), (0.95, 95),
              (0.99, 90), (1.0, 26)],
@@ -297,70 +305,91 @@ BODIES = {
 def car(body, index, desc):
     """The side-on car of one model line, in the 280 x 136 showroom picture."""
     _, _, W, H = CAR
-    spec = BODIES[body]
     d = desc.lower()
+    if body == "van" and "full-size" in d:
+        body = "fullvan"
+    spec = dict(BODIES[body])
+    two_door = "2-door" in d
+    if body == "suv" and two_door:
+        spec["doors"], spec["pillars"] = [0.42, 0.72], [0.72]
     # each line its own proportions: size class, then a small per-line variation
-    scale = 0.86 if "compact" in d else 1.0 if ("full" in d or "luxury" in d or body == "van")\
-        else 0.93
-    scale -= 0.02 * (index % 3)
-    lift = [0, 3, -2, 5, -3][index % 5]  # roof height variation
-    L = 262 * scale
+    if "subcompact" in d:
+        scale = 0.80
+    elif "compact" in d:
+        scale = 0.87
+    elif "full" in d or "luxury" in d or body in ("van", "fullvan"):
+        scale = 1.0
+    else:
+        scale = 0.93
+    if body == "suv" and two_door:
+        scale -= 0.05
+    scale -= 0.015 * (index % 3)
+    lift = [0, 3, -2, 4, -3][index % 5]  # roof height variation
+    heavy = "heavy" in d
+    L = 264 * scale
     x0 = (W - L) / 2 - 2
     ground = H - 16
     paint, shade = PAINTS[index % len(PAINTS)]
     if body == "pickup" and paint in ("lightsilver", "white"):
         paint, shade = "red", "darkred"
     pc, sc = C[paint], C[shade]
-    r = spec["r"] + (1 if scale >= 1.0 else 0)
+    r = spec["r"] + (1 if scale >= 1.0 else 0) + (2 if heavy else 0)
+    rise = 4 if heavy else 0
 
     def pt(u, h):
         extra = lift if h > 60 else lift / 2 if h > 48 else 0
-        return (x0 + u * L, ground - h - extra)
+        return (x0 + u * L, ground - h - extra - rise)
+
+    def poly(points):
+        return " L ".join("%g %g" % q for q in points)
 
     b = []
-    # showroom: wall, floor, light
+    # showroom: back wall, a light band, the floor and the car's shadow
     b.append(rect(0, 0, W, H, C["slate"]))
     b.append(rect(0, ground - 2, W, H - ground + 2, C["charcoal"]))
     b.append(rect(0, ground - 3, W, 1, C["steel"]))
     b.append('<ellipse cx="%g" cy="%g" rx="%g" ry="5" fill="%s"/>' %
              (x0 + L / 2, ground + 2, L / 2 + 6, C["black"]))
     top = [pt(u, h) for u, h in spec["top"]]
-    rocker = ground - r * 0.55
-    path = "M %g %g " % (x0 + L * 0.995, rocker) + " ".join(
-        "L %g %g" % p for p in reversed(top)) + " L %g %g Z" % (x0 + 0.006 * L, rocker)
-    body_path = ('<path d="%s" fill="%s"/>' % (path, pc))
+    rocker = ground - r * 0.55 - rise
+    path = "M %g %g L %s L %g %g Z" % (x0 + L * 0.995, rocker, poly(reversed(top)),
+                                       x0 + 0.006 * L, rocker)
     b.append('<clipPath id="body"><path d="%s"/></clipPath>' % path)
-    b.append(body_path)
-    # lower body shade and shoulder highlight
+    b.append('<path d="%s" fill="%s"/>' % (path, pc))
+    belt = spec["top"][3][1]
+    shoulder = ground - rise - (belt - 6)
     b.append('<g clip-path="url(#body)">')
-    b.append(rect(x0 - 2, ground - r * 1.35, L + 4, r * 1.35, sc))
-    shoulder = ground - (spec["top"][3][1] - 6)
+    # lower body shade, shoulder highlight, side moulding
+    b.append(rect(x0 - 2, ground - rise - r * 1.35, L + 4, r * 1.35 + rise, sc))
     b.append(rect(x0 - 2, shoulder, L + 4, 2, C["white"] if paint != "white" else C["silver"]))
+    trim = C["lightsilver"] if "luxury" in d else C["black"]
+    b.append(rect(x0 - 2, ground - rise - r * 1.35 - 2, L + 4, 2, trim))
     if index % 4 == 1:  # accent stripe on some lines
-        b.append(rect(x0 - 2, shoulder + 8, L + 4, 3, C["gold"] if paint != "gold" else
-                      C["navy"]))
+        b.append(rect(x0 - 2, shoulder + 8, L + 4, 3,
+                      C["gold"] if paint != "gold" else C["navy"]))
     for u in spec["doors"]:
-        b.append(rect(x0 + u * L, ground - spec["top"][3][1] + 2, 1, spec["top"][3][1] - r * 0.6,
-                      C["black"]))
+        b.append(rect(x0 + u * L, ground - rise - belt + 2, 1, belt - r * 0.6, C["black"]))
     for u in spec["doors"][:-1]:
         b.append(rect(x0 + u * L + 8, shoulder + 5, 8, 2, C["silver"]))
     b.append('</g>')
-    # windows
+    # windows with their black trim; a cargo van has panels behind the doors
     if spec["glass"]:
         g = [pt(u, h) for u, h in spec["glass"]]
-        poly = " L ".join("%g %g" % q for q in g)
-        b.append('<clipPath id="glass"><path d="M %s Z"/></clipPath>' % poly)
-        b.append('<path d="M %s Z" fill="%s"/>' % (poly, C["navy"]))
+        b.append('<clipPath id="glass"><path d="M %s Z"/></clipPath>' % poly(g))
+        b.append('<path d="M %s Z" fill="%s" stroke="%s" stroke-width="1.5" '
+                 'stroke-linejoin="round"/>' % (poly(g), C["navy"], C["black"]))
         b.append('<path d="M %g %g L %g %g L %g %g Z" fill="%s" clip-path="url(#glass)"/>' %
                  (g[0][0] + 8, g[0][1], g[1][0] + 6, g[1][1], g[1][0] + 16, g[1][1],
                   C["steel"]))
         top_y = min(y for _, y in g)
         for u in spec["pillars"]:
-            b.append(rect(x0 + u * L - 2, top_y - 1, 5, 60, pc, 'clip-path="url(#glass)"'))
+            b.append(rect(x0 + u * L - 2, top_y - 1, 5, 80, pc, 'clip-path="url(#glass)"'))
+        if "cargo" in d:
+            cut = x0 + spec["pillars"][0] * L
+            b.append(rect(cut - 2, top_y - 1, W, 80, pc, 'clip-path="url(#glass)"'))
     if spec.get("open_top"):
         ws = [pt(0.44, 47), pt(0.50, 64), pt(0.51, 64), pt(0.46, 47)]
-        b.append('<path d="M %s Z" fill="%s"/>' % (" L ".join("%g %g" % p for p in ws),
-                                                  C["lightsilver"]))
+        b.append('<path d="M %s Z" fill="%s"/>' % (poly(ws), C["lightsilver"]))
         hx, hy = pt(0.60, 47)
         b.append('<rect x="%g" y="%g" width="9" height="12" rx="3" fill="%s"/>' %
                  (hx, hy - 11, C["charcoal"]))
@@ -370,34 +399,167 @@ def car(body, index, desc):
     if spec.get("bed"):
         bx, by = pt(0.61, 60)
         b.append(rect(bx, by, 0.38 * L, 3, sc))
+    if body == "wagon" or (body == "suv" and not two_door):  # roof rack
+        rx0, ry0 = pt(spec["glass"][1][0] + 0.04, spec["top"][6][1])
+        rx1, _ = pt(spec["glass"][2][0] - 0.02, 0)
+        b.append(rect(rx0, ry0 - 4, rx1 - rx0, 2, C["silver"]))
+        for xx in (rx0 + 4, rx1 - 6):
+            b.append(rect(xx, ry0 - 4, 2, 4, C["silver"]))
+    if body == "coupe" and ("sport" in d or "fastback" in d):  # rear spoiler
+        sx, sy = pt(0.93, spec["top"][-3][1])
+        b.append(rect(sx, sy - 5, 0.07 * L, 3, C["black"]))
+        b.append(rect(sx + 4, sy - 3, 2, 4, C["black"]))
     # lights, bumpers, mirror
     fx, fy = pt(0.0, spec["top"][1][1])
     b.append(rect(fx, fy + 1, 7, 5, C["yellow"]))
     b.append(rect(fx - 1, fy + 2, 2, 3, C["white"]))
     rx_, ry_ = pt(1.0, spec["top"][-2][1])
     b.append(rect(rx_ - 5, ry_ + 2, 5, 7, C["red"] if paint != "red" else C["darkred"]))
-    b.append('<rect x="%g" y="%g" width="%g" height="6" rx="2" fill="%s"/>' %
-             (x0 - 3, ground - r * 0.9, 0.09 * L, C["lightsilver"]))
-    b.append('<rect x="%g" y="%g" width="%g" height="6" rx="2" fill="%s"/>' %
-             (x0 + L * 0.92, ground - r * 0.9, 0.09 * L, C["lightsilver"]))
+    for bx in (x0 - 3, x0 + L * 0.92):
+        b.append('<rect x="%g" y="%g" width="%g" height="6" rx="2" fill="%s"/>' %
+                 (bx, ground - rise - r * 0.9, 0.09 * L, C["lightsilver"]))
     if spec["glass"]:
         mx, my = pt(spec["glass"][0][0] + 0.01, spec["glass"][0][1] + 2)
         b.append('<rect x="%g" y="%g" width="7" height="5" rx="1" fill="%s"/>' % (mx, my - 5, sc))
-    # wheels
-    for u in spec["wheels"]:
+    # wheels: tyre, rim, hub; a heavy-duty truck shows its twin rear tyres
+    for k, u in enumerate(spec["wheels"]):
         cx, cy = x0 + u * L, ground - r
+        if heavy and k == 1:
+            b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx + 5, cy, r, C["black"]))
         b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r + 3, C["black"]))
         b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r, C["charcoal"]))
         b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.62, C["silver"]))
         b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.45, C["grey"]))
         b.append('<circle cx="%g" cy="%g" r="%g" fill="%s"/>' % (cx, cy, r * 0.18,
                                                                  C["lightsilver"]))
-    # the arches cover the body above the tyres
-    arches = "".join('<circle cx="%g" cy="%g" r="%g" fill="none" stroke="%s" stroke-width="3" '
+        if "luxury" in d or "sport" in d:  # spoked alloys
+            for a in range(5):
+                ang = a * 2 * math.pi / 5
+                b.append('<line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="2"/>' %
+                         (cx, cy, cx + math.cos(ang) * r * 0.58, cy + math.sin(ang) * r * 0.58,
+                          C["lightsilver"]))
+    # the arches over the tyres
+    b.append("".join('<circle cx="%g" cy="%g" r="%g" fill="none" stroke="%s" stroke-width="3" '
                      'clip-path="url(#body)"/>' % (x0 + u * L, ground - r, r + 4, C["black"])
-                     for u in spec["wheels"])
-    b.append(arches)
+                     for u in spec["wheels"]))
     return svg(W, H, "\n".join(b))
+
+
+# ------------------------------------------------- pages and calculator
+
+def title_band(title, sub=None):
+    b = [rect(0, 0, 640, 48, C["slate"]), pinstripe(48)]
+    b.append(text(24, 33, esc(title), 21, C["white"]))
+    if sub:
+        b.append(text(616, 32, esc(sub), 12, C["gold"], "end", weight="normal"))
+    return b
+
+
+def profile_panel():
+    _, _, w, h = PICTURES["PROFILE1"]
+    b = [rect(0, 0, w, h, C["navy"]), rect(0, 0, w, 1, C["steel"])]
+    b.append(frame(110, 30, 520, 236, C["silver"]))
+    b.append(rect(111, 31, 518, 234, C["black"]))
+    b.append(text(118, 22, "VEHICLE PROFILE", 13, C["gold"]))
+    # beside the page, the page's name set along the side
+    b.append(rect(24, 30, 64, 236, C["slate"]))
+    b.append(rect(86, 30, 2, 236, C["gold"]))
+    b.append(text(0, 0, "AT A GLANCE", 22, C["steel"], "middle",
+                  extra='transform="translate(64 148) rotate(-90)" letter-spacing="3"'))
+    b.append(text(16, 296, "Profile of the model line shown above.", 12, C["silver"],
+                  weight="normal"))
+    return svg(w, h, "\n".join(b))
+
+
+def subback():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("", "Alt-U / Alt-D turn the pages")
+    b.append(pinstripe(414))
+    return strips("subback", 640, 480, "\n".join(b))
+
+
+def feats3():
+    b = [rect(0, 0, 640, 480, C["navy"])]
+    b.append(rect(0, 0, 640, 30, C["slate"]))
+    b.append(rect(0, 30, 640, 1, C["gold"]))
+    b.append(text(24, 22, "Feature Highlights", 17, C["white"]))
+    b.append(text(616, 21, "choose a feature, then Demo", 12, C["gold"], "end", weight="normal"))
+    x, y, w, h = FRAME
+    b.append(frame(x - 3, y - 3, w + 6, h + 6, C["silver"]))
+    b.append(frame(15, 306, 613, 115, C["silver"]))
+    b.append(rect(16, 307, 611, 113, C["black"]))
+    b.append(text(24, 444, "Up/Down: choose", 12, C["silver"], weight="normal"))
+    b.append(text(24, 460, "Enter or Alt-D: play the demo", 12, C["silver"], weight="normal"))
+    return strips("feats3", 640, 480, "\n".join(b))
+
+
+def lease_background():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Lease or Buy", "type a value, Tab for the next")
+
+    def box(x, y, w, h, title):
+        b.append(frame(x, y, w, h, C["steel"]))
+        b.append(rect(x + 1, y + 1, w - 2, h - 2, C["slate"]))
+        b.append(rect(x + 1, y + 1, w - 2, 16, C["steel"]))
+        b.append(text(x + 8, y + 13, title, 11, C["white"]))
+    box(16, 52, 608, 150, "PURCHASE PRICE")
+    box(16, 244, 296, 168, "LEASE")
+    box(328, 244, 296, 168, "FINANCE")
+    b.append(rect(300, 172, 310, 1, C["silver"]))
+    return strips("lease1", 640, 480, "\n".join(b))
+
+
+def lease_overview():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Leasing or Buying?")
+    cols = [("LEASING", C["blue"], ["Lower monthly payments", "Little or no down payment",
+                                   "A new car every few years", "Return the car at the end",
+                                   "A yearly mileage allowance"]),
+            ("BUYING", C["gold"], ["The car is yours to keep", "No mileage limits",
+                                  "Build equity with each payment", "Higher monthly payments",
+                                  "Sell or trade it when you like"])]
+    for i, (head, col, lines) in enumerate(cols):
+        x = 24 + 304 * i
+        b.append(rect(x, 70, 288, 300, C["slate"]))
+        b.append(rect(x, 70, 288, 34, col))
+        b.append(text(x + 144, 94, head, 19, C["white"] if i == 0 else C["navy"], "middle"))
+        for k, line in enumerate(lines):
+            y = 140 + 44 * k
+            b.append('<circle cx="%d" cy="%d" r="5" fill="%s"/>' % (x + 22, y - 5, col))
+            b.append(text(x + 38, y, esc(line), 14, C["white"], weight="normal"))
+    b.append(text(24, 402, "Compare shows both side by side for the vehicle you choose.", 13,
+                  C["silver"], weight="normal"))
+    b.append(pinstripe(418))
+    return strips("lease3b", 640, 480, "\n".join(b))
+
+
+def lease_compare():
+    b = [rect(0, 0, 640, 480, C["navy"])] + title_band("Lease and Buy Compared")
+    rows = [("Monthly payment", "lower", "higher"),
+            ("Money down", "little or none", "usually more"),
+            ("End of the term", "return it, or buy it", "it is yours"),
+            ("Miles you drive", "allowance per year", "no limit"),
+            ("Wear and tear", "charged at return", "lowers trade-in"),
+            ("Ending early", "early-end charges", "sell any time")]
+    b.append(rect(24, 64, 592, 34, C["steel"]))
+    b.append(text(318, 87, "LEASE", 15, C["white"], "middle"))
+    b.append(text(514, 87, "BUY", 15, C["white"], "middle"))
+    for k, (what, lease, buy) in enumerate(rows):
+        y = 100 + 52 * k
+        b.append(rect(24, y, 592, 50, C["slate"] if k % 2 == 0 else C["navy"]))
+        b.append(text(36, y + 31, esc(what), 14, C["gold"]))
+        b.append(text(318, y + 31, esc(lease), 14, C["white"], "middle", weight="normal"))
+        b.append(text(514, y + 31, esc(buy), 14, C["white"], "middle", weight="normal"))
+    b.append(rect(224, 64, 1, 348, C["steel"]))
+    b.append(rect(416, 64, 1, 348, C["steel"]))
+    b.append(pinstripe(418))
+    return strips("lease4", 640, 480, "\n".join(b))
+
+
+def addcharg():
+    _, _, w, h = PICTURES["ADDCHARG"]
+    b = [rect(0, 0, w, h, C["black"]), rect(1, 1, w - 2, h - 2, C["silver"]),
+         rect(3, 3, w - 6, h - 6, C["slate"]), rect(3, 3, w - 6, 26, C["steel"])]
+    b.append(text(w / 2, 22, "Additional Charges", 15, C["white"], "middle"))
+    b.append(rect(16, 196, w - 32, 1, C["silver"]))
+    return svg(w, h, "\n".join(b))
 
 
 # ----------------------------------------------------------- everything
@@ -443,6 +605,31 @@ def all_pictures(lines):
     p.update(button_set("ok3", "OK", 0))
     p.update(button_set("cancel2", "Cancel", 0))
     p["helpback"] = helpback()
+    # profile, specifications, features, animations
+    p["PROFILE1"] = profile_panel()
+    p.update(button_set("ok1", "OK", 0))
+    p.update(subback())
+    p["SPECS1"] = list_window("SPECS1")
+    p.update(button_set("pageup", "Page Up", 5))
+    p.update(button_set("pagedn", "Page Down", 5))
+    p.update(button_set("highlit", "Highlights", 0))
+    p.update(button_set("ok2", "OK", 0))
+    p.update(feats3())
+    p["ANIMF"] = list_window("ANIMF")
+    p.update(button_set("demo", "Demo", 0))
+    p.update(button_set("ok4", "OK", 0))
+    # lease/buy, overview, compare, additional charges
+    p.update(lease_background())
+    p.update(lease_overview())
+    p.update(lease_compare())
+    p.update(button_set("overvie", "Lease or Buy?", 0))
+    p.update(button_set("detail", "Details", 0))
+    p.update(button_set("cancel3", "Cancel", 0))
+    p.update(button_set("ok5", "OK", 0))
+    p.update(button_set("compare", "Compare", 0))
+    p.update(button_set("cancel4", "Cancel", 0))
+    p["ADDCHARG"] = addcharg()
+    p.update(all_frames())
     for i, (clip, desc, name) in enumerate(lines):
         p[clip + "16"] = car(body_of(desc, name), i, desc)
     return p
@@ -452,4 +639,6 @@ def position(stem):
     """Where the clip header places a picture."""
     if stem in PICTURES:
         return PICTURES[stem][:2]
+    if len(stem) == 3 and stem[:2] in FRAME_FEATURES and stem[2].isdigit():
+        return FRAME[:2]
     return CAR[:2]

@@ -76,9 +76,44 @@ put("cancel2", 528, 430, 80, 40)
 # Print menu and help: one full-screen background.
 put("helpback", 0, 0, 640, 480)
 
+# Profile page: a panel over the lower part of the main menu.
+put("PROFILE1", 0, 152, 640, 328)
+put("ok1", 520, 432, 112, 40)
+
+# Specifications and features pages.
+for i, s in enumerate("abcd"):
+    put("subback" + s, 0, 120 * i, 640, 120)
+put("SPECS1", 16, 52, 624, 356)
+put("pageup", 24, 424, 128, 44)
+put("pagedn", 160, 424, 128, 44)
+put("highlit", 296, 426, 184, 44)  # the features page shows it 2 rows higher
+put("ok2", 536, 435, 96, 40)  # also the help screen's OK, placed there
+
+# Feature animations.
+for i, s in enumerate("abcd"):
+    put("feats3" + s, 0, 120 * i, 640, 120)
+put("ANIMF", 16, 36, 352, 260)
+put("demo", 392, 424, 128, 44)
+put("ok4", 536, 424, 96, 44)  # also the lease/buy OK
+FRAME = (424, 39, 208, 264)  # every animation frame, drawn at (428, 39)
+
+# Lease/buy calculator, its overview and comparison, additional charges.
+for stem in ("lease1", "lease3b", "lease4"):
+    for i, s in enumerate("abcd"):
+        put(stem + s, 0, 120 * i, 640, 120)
+put("overvie", 16, 424, 168, 44)
+put("detail", 192, 424, 152, 44)
+put("cancel3", 424, 424, 104, 44)
+put("ok5", 224, 344, 88, 40)  # the additional charges' OK; overview and compare place it
+put("compare", 408, 432, 128, 44)
+put("cancel4", 328, 344, 104, 40)
+put("ADDCHARG", 152, 96, 336, 296)
+
 # Every stem whose highlight picture is the stem followed by "r".
 for stem in ("ok", "cancel", "up1", "dn1", "up2", "dn2", "pageup1", "pagedn1", "indiv",
-             "cancel1", "up3", "check", "dn3", "ok3", "cancel2"):
+             "cancel1", "up3", "check", "dn3", "ok3", "cancel2", "ok1", "pageup", "pagedn",
+             "highlit", "ok2", "demo", "ok4", "overvie", "detail", "cancel3", "ok5", "compare",
+             "cancel4"):
     put(stem + "r", *PICTURES[stem])
 
 # Touch areas that are no picture: (x1, y1, x2, y2), inclusive.
@@ -94,9 +129,41 @@ AREAS = {
     "#print2": (297, 298, 596, 314),
     "#print3": (297, 315, 596, 331),
 }
-# package labels of the packages screen: focus rectangle of package p
+# features page: its PgUp picture one row lower, the animations button two higher
+AREAS["#feat_pageup"] = (24, 425, 151, 468)
+AREAS["#feat_highlit"] = (296, 424, 479, 467)
+# animations: the list rows, the arrows the program places at (383, 42) and
+# (383, 251), shown from x 376
+AREAS["#anim_list"] = (23, 43, 362, 282)
+AREAS["#anim_up"] = (376, 42, 423, 89)
+AREAS["#anim_dn"] = (376, 251, 423, 298)
+# overview and compare: the OK picture at (544, 432) and at (544, 425)
+AREAS["#view_ok"] = (544, 425, 631, 475)
+
+
+# Font 0, SYSSET: fixed pitch, 8 pixels a character, 14 rows, 1 byte a glyph row.
+FIGURE_FONT_WIDTH, FIGURE_FONT_BWIDTH, FIGURE_FONT_HEIGHT = 8, 1, 14
+
+
+def field_rect(col, row, length):
+    """The sunken frame that the screens draw around a data-entry field in font 0."""
+    x1, y1 = col - 2, row - 2
+    return (x1, y1, x1 + (FIGURE_FONT_WIDTH + FIGURE_FONT_BWIDTH) * length + 4 - 1,
+            y1 + FIGURE_FONT_HEIGHT + 4 - 1)
+
+
+LEASE_FIELDS = [(433, 95, 7), (320, 118, 5), (433, 136, 7), (252, 285, 3), (524, 285, 3),
+                (524, 310, 5)]
+for k, f in enumerate(LEASE_FIELDS):
+    AREAS["#lease%d" % k] = field_rect(*f)
+for k in range(6):
+    AREAS["#detail%d" % k] = field_rect(378, 142 + 25 * k, 7)
+
+# package labels of the packages screen: focus rectangle of package p, cut at
+# the screen's edge; the sixth label lies past it, and its rectangle (left
+# edge past the right one) takes no click.
 for p in range(6):
-    AREAS["#pep%d" % p] = (297 + 78 * p, 22, min(639, 297 + 78 * p + 73), 41)
+    AREAS["#pep%d" % p] = (min(640, 297 + 78 * p), 22, min(639, 297 + 78 * p + 73), 41)
 
 
 def rect(name):

@@ -65,6 +65,7 @@ Config config_from_env() {
     if (const char* v = env("VPC_FAULT")) c.fault = v;
     if (const char* v = env("VPC_RECORD")) c.record = v;
     if (const char* v = env("VPC_DOSPATH")) c.dos_path = v;
+    if (const char* v = env("VPC_SCRIPT_POS")) c.script_pos = v;
     unsigned long n = 0;
     if (const char* v = env("VPC_FREEMEM")) {
         if (number(v, n) && n <= 0xFFFFFFFFul)

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -82,15 +83,45 @@ std::vector<std::string> dos_list_dir(const std::string& dir) {
     return out;
 }
 
+std::optional<std::string> dos_entry(const std::string& dir, std::string_view name) {
+    const std::string exact = dir + "/" + std::string(name);
+    struct stat st {};
+    if (::lstat(exact.c_str(), &st) == 0) return exact;
+    for (const std::string& e : dos_list_dir(dir))
+        if (iequal(e, name)) return dir + "/" + e;
+    return std::nullopt;
+}
+
+bool dos_inside(const std::string& dir, const std::string& path) {
+    char real_dir[PATH_MAX], real[PATH_MAX];
+    if (!::realpath(dir.c_str(), real_dir) || !::realpath(path.c_str(), real)) return false;
+    std::string d = real_dir;
+    if (d.back() != '/') d += '/';
+    const std::string_view p = real;
+    return p.size() > d.size() && p.substr(0, d.size()) == d;
+}
+
 namespace {
 
-void close_file(DosFile& f) {
-    if (f.fd >= 0) ::close(f.fd);
-    if (f.pid > 0) {
+// Ends a printer command that has not exited within `grace_ms`, and reaps it.
+void end_command(pid_t pid, uint32_t grace_ms) {
+    const timespec tick{0, 5'000'000};
+    for (uint32_t waited = 0;; waited += 5) {
         int status = 0;
-        while (::waitpid(f.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) return;
+        if (waited >= grace_ms) break;
+        ::nanosleep(&tick, nullptr);
     }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void close_file(Machine& m, DosFile& f) {
+    if (f.fd >= 0) ::close(f.fd); // the command sees the end of its input
+    if (f.pid > 0) end_command(f.pid, m.config.printer_grace_ms);
     f = DosFile{};
 }
 
@@ -139,6 +170,8 @@ bool start_printer_command(DosFile& f, std::string_view cmd) {
         ::close(p[1]);
         return false;
     }
+    // Writes wait for the command through poll(), with a bound.
+    ::fcntl(p[1], F_SETFL, ::fcntl(p[1], F_GETFL) | O_NONBLOCK);
     f.fd = p[1];
     f.pid = pid;
     return true;
@@ -197,9 +230,13 @@ int open_host(Machine& m, std::string_view name, const std::string& path, int fl
 }
 
 // The file to create: an existing one in any case, else the name as given.
+// An entry that is there but does not resolve inside the folder (a link
+// leading out, or dangling) is refused: creating through it would make a file
+// elsewhere.
 std::optional<std::string> create_path(Machine& m, std::string_view name) {
     if (!dos::is_plain_name(name)) return std::nullopt;
     if (auto p = dos::resolve(name)) return p;
+    if (dos_entry(dos_cwd(m), name)) return std::nullopt;
     return dos_cwd(m) + "/" + std::string(name);
 }
 
@@ -245,16 +282,27 @@ int until_ready(Machine& m, const DosFile& f, bool write) {
 }
 
 // Writes from `done` on; false when the descriptor takes no more. A printer
-// command that has gone away gives EPIPE instead of ending the process.
-bool write_all(int fd, std::span<const uint8_t> data, size_t& done) {
+// command that has gone away gives EPIPE instead of ending the process; one
+// that takes nothing for `grace_ms` sets `stalled`.
+bool write_all(int fd, std::span<const uint8_t> data, size_t& done, uint32_t grace_ms,
+               bool& stalled) {
     sigset_t pipe_sig, old;
     sigemptyset(&pipe_sig);
     sigaddset(&pipe_sig, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_sig, &old);
     bool ok = true;
+    stalled = false;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{.fd = fd, .events = POLLOUT, .revents = 0};
+            const int r = ::poll(&p, 1, static_cast<int>(std::min<uint32_t>(grace_ms, INT_MAX)));
+            if (r > 0 || (r < 0 && errno == EINTR)) continue;
+            stalled = true;
+            ok = false;
+            break;
+        }
         if (n <= 0) {
             if (n < 0 && errno == EPIPE) {
                 const timespec zero{};
@@ -274,7 +322,7 @@ bool write_all(int fd, std::span<const uint8_t> data, size_t& done) {
 void dos_close_all(Machine& m) {
     auto& f = m.dos.files;
     for (size_t h = kFirstUser; h < f.size(); ++h)
-        if (f[h].open) close_file(f[h]);
+        if (f[h].open) close_file(m, f[h]);
 }
 
 } // namespace pc
@@ -291,14 +339,10 @@ bool is_plain_name(std::string_view name) {
 
 std::optional<std::string> resolve(std::string_view name) {
     if (!is_plain_name(name)) return std::nullopt;
-    Machine& m = machine();
-    const std::string& cwd = dos_cwd(m);
-    const std::string exact = cwd + "/" + std::string(name);
-    struct stat st {};
-    if (::stat(exact.c_str(), &st) == 0) return exact;
-    for (const std::string& e : dos_list_dir(cwd))
-        if (iequal(e, name)) return cwd + "/" + e;
-    return std::nullopt;
+    const std::string& cwd = dos_cwd(machine());
+    auto path = dos_entry(cwd, name);
+    if (!path || !dos_inside(cwd, *path)) return std::nullopt;
+    return path;
 }
 
 int open(std::string_view name, Mode mode) {
@@ -306,8 +350,11 @@ int open(std::string_view name, Mode mode) {
     if (is_printer_name(name))
         return mode == Mode::read ? fail(m, err_access_denied) : open_printer(m);
     if (!is_plain_name(name)) return fail(m, err_path_not_found);
-    if (mode == Mode::write) // an existing file in any case, else a new one as named
-        return open_host(m, name, *create_path(m, name), O_WRONLY | O_CREAT);
+    if (mode == Mode::write) { // an existing file in any case, else a new one as named
+        const auto path = create_path(m, name);
+        if (!path) return fail(m, err_access_denied);
+        return open_host(m, name, *path, O_WRONLY | O_CREAT);
+    }
     const auto path = resolve(name);
     if (!path) return fail(m, err_file_not_found);
     return open_host(m, name, *path, mode == Mode::read ? O_RDONLY : O_RDWR);
@@ -320,7 +367,7 @@ int open_or_make(std::string_view name, int flags) {
     Machine& m = machine();
     if (is_printer_name(name)) return open_printer(m);
     const auto path = create_path(m, name);
-    if (!path) return fail(m, err_path_not_found);
+    if (!path) return fail(m, dos::is_plain_name(name) ? err_access_denied : err_path_not_found);
     return open_host(m, name, *path, flags | O_CREAT);
 }
 
@@ -375,11 +422,17 @@ long write(int handle, std::span<const uint8_t> data) {
         if (go == 0) return static_cast<long>(data.size()); // ignored: as if written
         if (go < 0) return -1;
         const size_t from = done;
-        const bool ok = write_all(f->fd, data, done);
+        bool stalled = false;
+        const bool ok = write_all(f->fd, data, done, m.config.printer_grace_ms, stalled);
         if (f->printer)
             m.rec.printer.append(reinterpret_cast<const char*>(data.data() + from), done - from);
         if (ok) break;
         if (!f->printer) return fail(m, err_write_fault);
+        if (stalled && f->pid > 0) { // a command that stopped reading is ended
+            ::kill(f->pid, SIGKILL);
+            end_command(f->pid, 0);
+            f->pid = -1;
+        }
         // The printer stopped taking output: a device write fault.
         const int answer = dos_critical_error(m, 0xB900, 0x0A, kPrnHeaderSeg, kPrnHeaderOff);
         if (answer == 0) return static_cast<long>(data.size());
@@ -424,7 +477,7 @@ int close(int handle) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f || handle < static_cast<int>(kFirstUser)) return fail(m, err_invalid_handle);
-    close_file(*f);
+    close_file(m, *f);
     return 0;
 }
 

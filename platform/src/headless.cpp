@@ -1,5 +1,6 @@
 // The headless host: input from a script that behaves like a person at the
 // keyboard, screenshots as PNG files, and the run's records for tests.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,12 +37,36 @@ struct HeadlessHost : Host {
     void wait_us(Machine&, uint64_t) override {}
     void tone(Machine&, uint32_t) override {}
     void at_exit(Machine& m, int code) override;
+    void before_handover(Machine& m) override { save_place(m); }
+    void after_child(Machine& m) override { load_place(m); }
 
+    bool mouse_next() const;
     void deliver(Machine& m, bool blocking);
     void after_input(Machine& m);
     void give(Machine& m, const ScriptEvent& e);
     void shot(Machine& m, const std::string& name);
+    void save_place(const Machine& m) const;
+    void load_place(const Machine& m);
 };
+
+// With VPC_SCRIPT_POS the programs of a chain (exec, spawn) share one script,
+// as one person types at them in turn: each starts where the last left off.
+void HeadlessHost::save_place(const Machine& m) const {
+    if (m.config.script_pos.empty()) return;
+    if (std::FILE* f = std::fopen(m.config.script_pos.c_str(), "w")) {
+        std::fprintf(f, "%zu\n", next);
+        std::fclose(f);
+    }
+}
+
+void HeadlessHost::load_place(const Machine& m) {
+    if (m.config.script_pos.empty()) return;
+    std::FILE* f = std::fopen(m.config.script_pos.c_str(), "r");
+    if (!f) return;
+    size_t place = 0;
+    if (std::fscanf(f, "%zu", &place) == 1) next = std::min(place, events.size());
+    std::fclose(f);
+}
 
 void HeadlessHost::shot(Machine& m, const std::string& name) {
     Frame f;
@@ -131,10 +156,22 @@ void HeadlessHost::deliver(Machine& m, bool blocking) {
     pc::exit(kScriptEndExit);
 }
 
+// True when the next input event of the script is a mouse event.
+bool HeadlessHost::mouse_next() const {
+    for (size_t i = next; i < events.size(); ++i) {
+        const ScriptOp op = events[i].op;
+        if (script_is_input(op))
+            return op == ScriptOp::move || op == ScriptOp::press || op == ScriptOp::release;
+    }
+    return false;
+}
+
 void HeadlessHost::input_poll(Machine& m, bool blocking) {
     if (delivering) return;
-    if (!kbd_empty(m)) {
-        polling = false; // the program has something to read
+    // With keys waiting the program has something to read; mouse events still
+    // come, since a program may wait for a button release before reading keys.
+    if (!kbd_empty(m) && !(mouse_next() && !blocking)) {
+        polling = false;
         return;
     }
     if (blocking) {
@@ -160,6 +197,7 @@ void HeadlessHost::input_poll(Machine& m, bool blocking) {
 
 void HeadlessHost::at_exit(Machine& m, int code) {
     (void)code;
+    save_place(m);
     if (script_done || m.config.shot_at_exit) shot(m, "final.png");
     if (!m.config.record.empty() && !write_records(m.rec, m.config.record))
         std::fprintf(stderr, "vpc: cannot write record file %s\n", m.config.record.c_str());
@@ -188,6 +226,7 @@ std::unique_ptr<Host> make_headless_host(Machine& m) {
     auto events = parse_script(script_source(m), error);
     if (!events) script_error(m, error);
     h->events = std::move(*events);
+    h->load_place(m);
     // Type-ahead at the start of the script is in the buffer before the
     // program runs.
     while (h->next < h->events.size() && h->events[h->next].op == ScriptOp::typeahead)

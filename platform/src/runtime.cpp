@@ -267,13 +267,15 @@ std::vector<std::string> split(std::string_view s, char sep) {
 }
 
 // A regular, executable file in `dir` whose name equals `name` in any case.
-std::optional<std::string> find_in(const std::string& dir, std::string_view name) {
+// With `confined` (the disk's own folder) it must lie inside `dir` once links
+// are followed; the folders of the DOS path are the user's and taken as they are.
+std::optional<std::string> find_in(const std::string& dir, std::string_view name, bool confined) {
     for (const std::string& entry : dos_list_dir(dir)) {
         if (!iequal(entry, name)) continue;
         const std::string path = dir + "/" + entry;
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(path.c_str(), X_OK) == 0)
+            ::access(path.c_str(), X_OK) == 0 && (!confined || dos_inside(dir, path)))
             return path;
     }
     return std::nullopt;
@@ -293,9 +295,9 @@ std::optional<std::string> find_program(Machine& m, std::string_view program, bo
     std::vector<std::string> dirs{dos_cwd(m)};
     if (search_path)
         for (std::string& d : split(m.config.dos_path, ':')) dirs.push_back(std::move(d));
-    for (const std::string& dir : dirs)
+    for (size_t i = 0; i < dirs.size(); ++i)
         for (const std::string& n : names)
-            if (auto p = find_in(dir, n)) return p;
+            if (auto p = find_in(dirs[i], n, i == 0)) return p;
     return std::nullopt;
 }
 
@@ -348,6 +350,7 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     std::vector<char*> argv = argv_of(argv0, argv_store);
     std::fflush(stdout);
     std::fflush(stderr);
+    if (m.host) m.host->before_handover(m);
     if (overlay) {
         ev.result = 0;
         m.rec.processes.push_back(ev);
@@ -368,6 +371,7 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (m.host) m.host->after_child(m);
     ev.result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m.rec.processes.push_back(ev);
     return ev.result;

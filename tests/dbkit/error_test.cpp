@@ -114,10 +114,6 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
          e4index, "SMALL.CDX"},
         {"leaf record numbers zero", [](Files& f) { set32(f.cdx, makeline_root + 14, 0); }, e4index,
          "SMALL.CDX"},
-        {"tag with a FOR filter", [](Files& f) { f.cdx[makeline_header + 14] |= 0x08; }, e4index,
-         "SMALL.CDX"},
-        {"descending tag", [](Files& f) { set16(f.cdx, makeline_header + 502, 1); }, e4index,
-         "SMALL.CDX"},
         {"tag in the GENERAL collating sequence",
          [](Files& f) {
              const std::string name = "GENERAL";
@@ -207,6 +203,125 @@ TEST(DamagedFiles, MachineCollationIsByteOrder) {
     EXPECT_EQ(walk(t, "MAKELINE"), read_orders(src / "small.orders.txt")["MAKELINE"]);
     EXPECT_EQ(cb.error_code, 0);
     d4close_all(&cb);
+}
+
+// A tag the kit cannot seek in (another collating sequence) is refused when
+// selected; the table and its other tags stay usable until then.
+TEST(DamagedFiles, UnreadableTagIsRefusedOnlyWhenSelected) {
+    const fs::path src = fixtures / "xbase-cdx";
+    Bytes cdx = read_bytes(src / "small.cdx");
+    const std::string name = "GENERAL";
+    std::copy(name.begin(), name.end(), cdx.begin() + makeline_header + 494);
+    TempDir dir;
+    write_bytes(dir.path / "SMALL.DBF", read_bytes(src / "small.dbf"));
+    write_bytes(dir.path / "SMALL.CDX", cdx);
+    write_bytes(dir.path / "SMALL.FPT", read_bytes(src / "small.fpt"));
+    InDir in(dir.path);
+    DbContext cb;
+    d4init(&cb);
+    DbTable* t = d4open(&cb, "SMALL");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(walk(t, "LINE"), read_orders(src / "small.orders.txt")["LINE"]);
+    EXPECT_EQ(cb.error_code, 0);
+    pc::kbd_push(pc::machine(), 0x1C0D);
+    testing::internal::CaptureStdout();
+    d4tag_select(t, d4tag(t, "MAKELINE"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("File Name: SMALL.CDX"), std::string::npos) << out;
+    EXPECT_EQ(cb.error_code, e4index);
+    d4close_all(&cb);
+}
+
+// The tag directory is bounded by the file: two tags of one name, or more
+// directory entries than the file has room for tag headers, are a damaged
+// index, found without reading past the file.
+TEST(DamagedFiles, TagDirectoryBoundedByTheFile) {
+    TempDir dir;
+    dbtools::TableDesc t;
+    std::string error;
+    ASSERT_TRUE(dbtools::parse_dbtext("TABLE T\nVERSION 03\nFIELD A C 2\nFIELD B C 2\n"
+                                      "TAG A A\nTAG B B\nROW x|y\n",
+                                      t, error));
+    ASSERT_TRUE(dbtools::write_table(t, dir.path.string(), error)) << error;
+    const Bytes good = read_bytes(dir.path / "T.CDX");
+    // The directory leaf follows its 1024-byte header; its key bytes are
+    // stored from the node's end: "A" last, "B" before it.
+    constexpr size_t dir_leaf = 1024;
+    ASSERT_EQ(good.at(dir_leaf + 511), 'A');
+    ASSERT_EQ(good.at(dir_leaf + 510), 'B');
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    } cases[] = {
+        {"two tags named A", [](Bytes& b) { b[dir_leaf + 510] = 'A'; }},
+        {"two tags named A in another case", [](Bytes& b) { b[dir_leaf + 510] = 'a'; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = good;
+        c.damage(b);
+        dbkit::CdxFile f;
+        f.src = dbkit::source_from_bytes(b);
+        EXPECT_FALSE(dbkit::cdx_open(f));
+    }
+    dbkit::CdxFile f;
+    f.src = dbkit::source_from_bytes(good);
+    ASSERT_TRUE(dbkit::cdx_open(f));
+    EXPECT_EQ(f.tags.size(), 2u);
+}
+
+// A directory of many entries that all name one tag header: refused after
+// as many as the file could hold, not read once per entry.
+TEST(DamagedFiles, ManyDirectoryEntriesOnOneHeader) {
+    TempDir dir;
+    std::string text = "TABLE T\nVERSION 03\nFIELD A C 1\n";
+    for (char c = 'A'; c <= 'Z'; ++c) text += std::string("TAG ") + c + " A\n";
+    text += "ROW x\n";
+    dbtools::TableDesc t;
+    std::string error;
+    ASSERT_TRUE(dbtools::parse_dbtext(text, t, error)) << error;
+    ASSERT_TRUE(dbtools::write_table(t, dir.path.string(), error)) << error;
+    Bytes b = read_bytes(dir.path / "T.CDX");
+    // Every directory entry's record number (the header offset) made the
+    // first tag's, and the file cut after that tag.
+    constexpr size_t leaf = 1024;
+    const uint32_t mask = b[leaf + 14] | (b[leaf + 15] << 8) | (b[leaf + 16] << 16) |
+                          (static_cast<uint32_t>(b[leaf + 17]) << 24);
+    const size_t width = b[leaf + 23], count = b[leaf + 2] | (b[leaf + 3] << 8);
+    ASSERT_EQ(count, 26u);
+    uint64_t first = 0;
+    for (size_t j = 0; j < width; ++j) first |= uint64_t{b[leaf + 24 + j]} << (8 * j);
+    const uint32_t header = static_cast<uint32_t>(first) & mask;
+    for (size_t i = 1; i < count; ++i) {
+        uint64_t v = 0;
+        for (size_t j = 0; j < width; ++j) v |= uint64_t{b[leaf + 24 + i * width + j]} << (8 * j);
+        v = (v & ~uint64_t{mask}) | header;
+        for (size_t j = 0; j < width; ++j)
+            b[leaf + 24 + i * width + j] = static_cast<uint8_t>(v >> (8 * j));
+    }
+    b.resize(header + 1024 + 512);
+    dbkit::CdxFile f;
+    f.src = dbkit::source_from_bytes(b);
+    EXPECT_FALSE(dbkit::cdx_open(f));
+    EXPECT_LE(f.node_reads, 2u);
+}
+
+// Memo files whose block size is stored in 32 bits (blocks of 64 KB).
+TEST(DamagedFiles, MemoBlockSizeInThirtyTwoBits) {
+    Bytes fpt(65536 + 16, 0);
+    set32be(fpt, 0, 2);     // next free block
+    set32be(fpt, 4, 65536); // block size
+    set32be(fpt, 65536, 1); // text memo
+    set32be(fpt, 65536 + 4, 5);
+    std::copy_n("hello", 5, fpt.begin() + 65536 + 8);
+    dbkit::Source s = dbkit::source_from_bytes(fpt);
+    dbkit::FptInfo info;
+    ASSERT_TRUE(dbkit::fpt_read_header(s, info));
+    EXPECT_EQ(info.block_size, 65536u);
+    std::string memo;
+    ASSERT_TRUE(dbkit::fpt_read_memo(s, info, 1, memo));
+    EXPECT_EQ(memo, "hello");
+    EXPECT_FALSE(dbkit::fpt_read_memo(s, info, 2, memo));
 }
 
 TEST(DamagedFiles, FieldReadsInTheErrorState) {

@@ -2,6 +2,7 @@
 // reader sees them, each tag's order as the writing engine walked it, and the
 // results of its seeks.
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "dbkit/files.h"
@@ -237,6 +238,155 @@ TEST(EngineSeeks, SmallTableFirstOfEqualKeys) {
         EXPECT_TRUE(d4eof(t));
     }
     d4close_all(&cb);
+}
+
+// Tags with FOR clauses, descending tags, numeric and date keys from
+// expressions, over a table with deleted records.
+struct OptionsTag {
+    std::string name, for_clause;
+    bool descending = false;
+    std::vector<long> order;
+};
+
+std::vector<OptionsTag> options_tags() {
+    std::ifstream in(fixtures / "xbase-cdx" / "options.orders.txt");
+    std::vector<OptionsTag> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("TAG ", 0) == 0) {
+            const size_t f = line.find(" FOR "), d = line.find(" DESCENDING ");
+            OptionsTag t;
+            t.name = line.substr(4, line.find(' ', 4) - 4);
+            t.for_clause = line.substr(f + 5, d - f - 5);
+            if (t.for_clause == "-") t.for_clause.clear();
+            t.descending = line.substr(d + 12) == "yes";
+            out.push_back(t);
+        } else if (!line.empty()) {
+            out.back().order.push_back(std::stol(line));
+        }
+    }
+    return out;
+}
+
+TEST(EngineOptions, EveryTagOpensAndWalksInTheEnginesOrder) {
+    InDir in(fixtures / "xbase-cdx");
+    const auto tags = options_tags();
+    ASSERT_EQ(tags.size(), 7u);
+    dbkit::CdxFile f;
+    ASSERT_TRUE(dbkit::source_open_host(f.src, "options.cdx"));
+    ASSERT_TRUE(dbkit::cdx_open(f));
+    ASSERT_EQ(f.tags.size(), tags.size());
+    DbContext cb;
+    d4init(&cb);
+    DbTable* t = d4open(&cb, "OPTIONS");
+    ASSERT_NE(t, nullptr);
+    for (const OptionsTag& tag : tags) {
+        SCOPED_TRACE(tag.name);
+        auto info = std::find_if(f.tags.begin(), f.tags.end(),
+                                 [&](const auto& i) { return i.name == tag.name; });
+        ASSERT_NE(info, f.tags.end());
+        EXPECT_EQ(info->has_for, !tag.for_clause.empty());
+        EXPECT_EQ(info->descending, tag.descending);
+        EXPECT_EQ(info->for_expression, tag.for_clause);
+        EXPECT_EQ(walk(t, tag.name.c_str()), tag.order);
+        // Backward from the end of file: the same order reversed; one step
+        // before the first key stays on it.
+        d4top(t);
+        ASSERT_EQ(d4skip(t, static_cast<long>(tag.order.size())), r4eof);
+        std::vector<long> back;
+        for (int rc = d4skip(t, -1); rc == 0; rc = d4skip(t, -1)) back.push_back(d4recno(t));
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, tag.order);
+        EXPECT_EQ(d4recno(t), tag.order.front());
+    }
+    EXPECT_EQ(cb.error_code, 0);
+    d4close_all(&cb);
+}
+
+TEST(EngineOptions, SeeksLandWhereTheEngineDid) {
+    InDir in(fixtures / "xbase-cdx");
+    std::ifstream seeks(fixtures / "xbase-cdx" / "options.seeks.txt");
+    DbContext cb;
+    d4init(&cb);
+    DbTable* t = d4open(&cb, "options.dbf");
+    ASSERT_NE(t, nullptr);
+    std::string tag, text, result;
+    int n = 0;
+    while (seeks >> tag >> text >> result) {
+        ++n;
+        SCOPED_TRACE(tag + " " + text);
+        d4tag_select(t, d4tag(t, tag.c_str()));
+        const int rc = d4seek(t, text.c_str());
+        if (result == "miss") {
+            EXPECT_NE(rc, 0);
+        } else {
+            ASSERT_EQ(rc, 0);
+            EXPECT_EQ(d4recno(t), std::stol(result));
+        }
+    }
+    EXPECT_EQ(n, 200);
+    EXPECT_EQ(cb.error_code, 0);
+    d4close_all(&cb);
+}
+
+// A miss in a descending tag lands on the key that follows in that order.
+TEST(EngineOptions, DescendingMissLandsOnTheNextKeyOfItsOrder) {
+    InDir in(fixtures / "xbase-cdx");
+    DbContext cb;
+    d4init(&cb);
+    DbTable* t = d4open(&cb, "options");
+    ASSERT_NE(t, nullptr);
+    const std::vector<long> order = walk(t, "CODED");
+    DbField* code = d4field(t, "CODE");
+    for (const char* text : {"E011", "C0", "\xFF", " "}) {
+        SCOPED_TRACE(text);
+        const int rc = d4seek(t, text);
+        // The first record of the order whose code is at most the text.
+        auto first = std::find_if(order.begin(), order.end(), [&](long r) {
+            d4go(t, r);
+            return field_text(code).compare(0, std::strlen(text), text) <= 0;
+        });
+        d4seek(t, text);
+        if (first == order.end()) {
+            EXPECT_EQ(rc, r4eof);
+            EXPECT_TRUE(d4eof(t));
+        } else {
+            EXPECT_EQ(d4recno(t), *first);
+        }
+    }
+    d4close_all(&cb);
+}
+
+TEST(KeyExpressions, ValueTypeIsTheFirstOperands) {
+    const std::vector<dbkit::FieldInfo> fields = {{"CODE", 'C', 8, 0, 1},
+                                                  {"QTY", 'N', 5, 0, 9},
+                                                  {"SOLD", 'D', 8, 0, 14},
+                                                  {"OK", 'L', 1, 0, 22},
+                                                  {"ID", 'I', 4, 0, 23}};
+    const struct {
+        const char* expr;
+        char type;
+    } cases[] = {{"CODE", 'C'},
+                 {"QTY * 3 + 1", 'N'},
+                 {"  qty", 'N'},
+                 {"SOLD", 'D'},
+                 {"DToS( SOLD ) + CODE", 'C'},
+                 {"UPPER(CODE)", 'C'},
+                 {"STR(QTY,5)+CODE", 'C'},
+                 {"VAL(CODE)", 'N'},
+                 {"(QTY + 1) * 2", 'N'},
+                 {"-QTY", 'N'},
+                 {"'A'+CODE", 'C'},
+                 {"OK", 'L'},
+                 {"ID", 'N'},
+                 {"ALLT(CODE)", 'C'},
+                 {"X->CODE", 'C'},
+                 {"CTOD(CODE)", 'D'},
+                 {"NOSUCH", 0},
+                 {"NOFUNC(CODE)", 0},
+                 {"", 0},
+                 {"((((", 0}};
+    for (const auto& c : cases) EXPECT_EQ(dbkit::expression_type(c.expr, fields), c.type) << c.expr;
 }
 
 // A seek descends the tree: a handful of node reads on the 30,000-record

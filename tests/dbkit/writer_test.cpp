@@ -266,4 +266,51 @@ TEST(Dump, ListsFieldsRowsAndTagOrders) {
     EXPECT_FALSE(dbtools::dump_table("/nonexistent/x.dbf", out, error));
 }
 
+// Tags are listed with their FOR clauses and direction, each in its own order.
+TEST(Dump, ShowsForClausesAndDescendingTags) {
+    std::stringstream out;
+    std::string error;
+    ASSERT_TRUE(dbtools::dump_table((fixtures / "xbase-cdx" / "options.dbf").string(), out, error))
+        << error;
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\nTAG LIVE KEY CODE FOR ! Deleted()\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTAG BIGQTY KEY CODE FOR QTY > 50\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTAG CODED KEY CODE DESCENDING\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTAG QTYX KEY QTY * 3 + 1\n"), std::string::npos);
+    const size_t at = text.find("\nTAG CODED ");
+    ASSERT_NE(at, std::string::npos);
+    std::stringstream in(text.substr(text.find('\n', at + 1) + 1));
+    long first = 0;
+    in >> first;
+    EXPECT_EQ(first, 765); // the engine's first record of the descending order
+}
+
+// Without its memo file, or with a damaged one, the dump says so and fails
+// instead of listing memo pointers as texts.
+TEST(Dump, MissingOrDamagedMemoFileFails) {
+    const fs::path src = fixtures / "xbase-cdx";
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        TempDir dir;
+        fs::copy_file(src / "small.dbf", dir.path / "small.dbf");
+        fs::copy_file(src / "small.cdx", dir.path / "small.cdx");
+        if (damaged) {
+            auto fpt = read_bytes(src / "small.fpt");
+            fpt[6] = fpt[7] = 0; // block size 0
+            write_bytes(dir.path / "SMALL.FPT", fpt);
+        }
+        std::stringstream out;
+        std::string error;
+        EXPECT_FALSE(dbtools::dump_table((dir.path / "small.dbf").string(), out, error));
+        EXPECT_NE(error.find(damaged ? "damaged memo file" : "memo file missing"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(out.str().find("ROW "), std::string::npos);
+        // Without rows the memo file is not needed.
+        std::stringstream tags_only;
+        EXPECT_TRUE(
+            dbtools::dump_table((dir.path / "small.dbf").string(), tags_only, error, false, true));
+    }
+}
+
 } // namespace

@@ -61,6 +61,16 @@ void read_cdx(std::span<const uint8_t> data) {
             bool found = false;
             for (const char* text : {"", "A", "G05", "\xFF\xFF", "K0000100     "})
                 (void)dbkit::cdx_seek(f, tag, text, c, found);
+            // Descending order: walked from the end, sought from above.
+            dbkit::CdxTagInfo down = tag;
+            down.descending = true;
+            for (rc = dbkit::cdx_order_top(f, down, c); rc == dbkit::CdxResult::ok && !c.eof;
+                 rc = dbkit::cdx_order_next(f, down, c))
+                if (!dbkit::cdx_current(f, down, c, k)) break;
+            for (const char* text : {"", "G05", "\xFF\xFF"}) {
+                if (dbkit::cdx_order_seek(f, down, text, c, found) != dbkit::CdxResult::ok) break;
+                (void)dbkit::cdx_order_prev(f, down, c, bof);
+            }
         }
     }
 }

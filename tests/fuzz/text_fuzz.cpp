@@ -4,8 +4,10 @@
 // any other a resource file.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "fnt_func.h"
 #include "fnt_para.h"
 #include "memfile.h"
+#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "resfile.h"
@@ -24,21 +27,43 @@
 
 namespace {
 
-std::filesystem::path work_dir() {
+// The folder of the inputs the library reads, removed when the run ends.
+const std::filesystem::path& work_dir() {
     static const std::filesystem::path dir = [] {
         auto d =
             std::filesystem::temp_directory_path() / ("text_fuzz_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;
     }();
+    // Registered after `dir` exists, so it runs before `dir` is destroyed.
+    static const bool cleanup = std::atexit([] {
+                                    std::error_code ec;
+                                    std::filesystem::remove_all(work_dir(), ec);
+                                }) == 0;
+    (void)cleanup;
     return dir;
 }
+
+// The headless host without what it leaves behind at the end of a run (the
+// final screenshot): fuzz runs write no files beyond their inputs.
+struct QuietHost : pc::Host {
+    std::unique_ptr<pc::Host> inner;
+    void input_poll(pc::Machine& m, bool blocking) override { inner->input_poll(m, blocking); }
+    void frame_ready(pc::Machine& m) override { inner->frame_ready(m); }
+    void wait_us(pc::Machine& m, uint64_t us) override { inner->wait_us(m, us); }
+    void tone(pc::Machine& m, uint32_t hz) override { inner->tone(m, hz); }
+    void at_exit(pc::Machine&, int) override {}
+};
 
 void fresh_machine() {
     pc::Config c;
     c.exit_throws = true;
     c.echo_console = false;
-    pc::boot(c);
+    c.shot_dir = work_dir().string();
+    pc::Machine& m = pc::boot(c);
+    auto quiet = std::make_unique<QuietHost>();
+    quiet->inner = std::move(m.host);
+    m.host = std::move(quiet);
     pc::machine().dos.cwd = work_dir().string();
     res_close();
     for (auto& slot : registered_fonts) slot = fnt_list_stru{};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "clipfile.h"
 #include "de_lzw.h"
@@ -108,6 +109,52 @@ TEST(GfxTools, ClipsInEveryStorageLoadToTheSamePlanes) {
                 << s << " plane " << p;
         ecp_kill(c);
     }
+}
+
+// A noisy full-height picture: run-length and LZW planes grow past the 16-bit
+// plane size of the header, so no clip is made in those forms; raw fits.
+TEST(GfxTools, StoredPlanePastSixtyFourKilobytesMakesNoClip) {
+    gfx_test::boot_plain();
+    Indexed img = picture(640, 819);
+    uint32_t x = 7;
+    for (auto& px : img.pixels) {
+        x = x * 1103515245u + 12345u;
+        px = static_cast<uint8_t>(x >> 28);
+    }
+    EXPECT_TRUE(make_clip(img, 'C').empty());
+    EXPECT_TRUE(make_clip(img, 'Z').empty());
+    const Bytes raw = make_clip(img, 'D');
+    ecp_head_type* c = ecp_load_image(raw);
+    ASSERT_NE(c, nullptr);
+    ecp_kill(c);
+
+    gfx_test::TempDir dir;
+    ASSERT_TRUE(write_palette_png(dir.file("noise.png"), img));
+    EXPECT_NE(run(std::string(ECL_MAKE) + " -s C noise.png n.ecl"), 0);
+    EXPECT_FALSE(read_file(dir.file("n.ecl")).has_value());
+    EXPECT_EQ(run(std::string(ECL_MAKE) + " -s D noise.png n.ecl"), 0);
+}
+
+// Extracting without an output name writes only plain names into the
+// current folder; a stored name with a path is refused.
+TEST(GfxTools, ExtractWritesNoStoredPathOutsideTheFolder) {
+    gfx_test::TempDir dir;
+    std::filesystem::create_directory(dir.file("in"));
+    const std::vector<LibItem> items = {{"../evil.ecl", sample(10, 0)},
+                                        {"/tmp/x.ecl", sample(10, 1)},
+                                        {"a\\b.ecl", sample(10, 2)},
+                                        {"good.ecl", sample(10, 0)}};
+    write_file(dir.file("in/x.glb"), make_glib(items));
+    const std::string tool = "cd in && " + std::string(GLIB_TOOL) + " extract x.glb ";
+    for (const char* name : {"../evil.ecl", "/tmp/x.ecl", "a\\b.ecl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(run(tool + "'" + name + "'"), 0);
+    }
+    EXPECT_FALSE(read_file(dir.file("evil.ecl")).has_value());
+    EXPECT_EQ(run(tool + "good.ecl"), 0);
+    EXPECT_EQ(read_file(dir.file("in/good.ecl")), sample(10, 0));
+    EXPECT_EQ(run(tool + "'../evil.ecl' safe.ecl"), 0) << "an output name given by the user";
+    EXPECT_EQ(read_file(dir.file("in/safe.ecl")), sample(10, 0));
 }
 
 TEST(GfxTools, LibrariesOfBothFormsReadByTheLibrary) {

@@ -452,6 +452,29 @@ TEST_F(FieldEditTest, FieldSetRunsUntilAKeyLeavesIt) {
     EXPECT_EQ(screen_attr(2, 30), 0x17);
 }
 
+// Enter with an automatic destination goes to the next field even where Tab
+// is refused (-1) or stays within the field (-3) there; Tab leaving (-2) or
+// naming a field still decides.
+TEST_F(FieldEditTest, AutomaticEnterGoesOnWhereTabGoesNowhere) {
+    const struct {
+        int tab_dest, from, to;
+    } cases[] = {
+        {FLD_REFUSED, 1, 2}, {FLD_WITHIN, 1, 2},          {FLD_LEAVE, 1, FLD_LEAVE},
+        {3, 1, 3},           {FLD_REFUSED, 4, FLD_LEAVE},
+    };
+    for (const auto& c : cases) {
+        Grid g;
+        g.set[c.from].tab_dest = c.tab_dest;
+        EXPECT_EQ(move_cr(g.set, c.from), c.to) << c.tab_dest;
+    }
+    Grid g;
+    for (int i = 0; i < 5; ++i) g.set[i].tab_dest = FLD_REFUSED;
+    push(words({"enter", "enter", "enter", "enter", "enter"}));
+    int n = 0;
+    EXPECT_EQ(do_field_set(g.set, &n), KEY_ENTER);
+    EXPECT_EQ(n, 4);
+}
+
 TEST_F(FieldEditTest, FieldSetFaults) {
     Grid g;
     g.set[1].up_arrow_dest = FLD_WITHIN;

@@ -55,9 +55,9 @@ struct SkipCase {
 
 TEST_F(FntMeasure, SkipEscapeSteps) {
     const SkipCase cases[] = {
-        {"A", 1, 'A'},    {"\\", 1, 0},      {"\\b", 2, 0},   {"\\n", 2, 0},
-        {"\\z", 2, 'z'},  {"\\c4\\A", 4, 0}, {"\\c4A", 3, 0}, {"\\c+12\\", 6, 0},
-        {"\\c\\A", 3, 0}, {"\\c A", 3, 0},   {"\\c", 2, 0},   {"\\c-", 3, 0},
+        {"A", 1, 'A'},     {"\\", 1, 0},    {"\\b", 2, 0},      {"\\n", 2, 0},     {"\\z", 2, 'z'},
+        {"\\c4\\A", 4, 0}, {"\\c4A", 3, 0}, {"\\c+12\\", 6, 0}, {"\\c\\A", 3, 0},  {"\\c A", 2, 0},
+        {"\\c", 2, 0},     {"\\c-", 3, 0},  {"\\cA", 2, 0},     {"\\c+-5A", 5, 0}, {"\\c5+3", 3, 0},
     };
     for (const SkipCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -66,6 +66,34 @@ TEST_F(FntMeasure, SkipEscapeSteps) {
         EXPECT_EQ(static_cast<size_t>(next - c.text), c.advance);
         EXPECT_EQ(ch, c.ch);
         EXPECT_LE(static_cast<size_t>(next - c.text), std::strlen(c.text));
+    }
+}
+
+// A numeric escape ends at the first byte that is neither a digit nor a sign
+// before the digits; the measure ends it where drawing does, so a byte that
+// drawing shows is measured and one it swallows is not.
+TEST_F(FntMeasure, EscapesWithoutDigitsMeasureAsTheyDraw) {
+    const LenCase cases[] = {
+        {"\\c\\\\x10\\AB", 18, 18}, // the backslash ends \c, then \x10\ moves the pen
+        {"\\c A", 14, 13},          // the space ends \c and is drawn
+        {"\\cAB", 18, 18},          // A ends \c and is drawn
+        {"\\c+A", 9, 9},
+        {"\\c5+3A", 27, 27}, // + after a digit ends \c and is drawn
+    };
+    for (const LenCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        lib_set_variant(LibVariant::pricing);
+        EXPECT_EQ(fnt_str_len(c.text), c.pricing);
+        lib_set_variant(LibVariant::picture);
+        EXPECT_EQ(fnt_str_len(c.text), c.picture);
+    }
+    // Without spaces or pen moves the pen advances by exactly the measure.
+    lib_set_variant(LibVariant::pricing);
+    for (const char* text : {"\\cAB", "\\c\\AB", "\\c-\\A", "\\c+A", "\\c5+3A", "\\cBA\\c7B"}) {
+        SCOPED_TRACE(text);
+        fnt_escape_clear();
+        fnt_disp_str(100, 20, 3, text, 0);
+        EXPECT_EQ(glob_fnt_ctrl.cpx - 100, fnt_str_len(text));
     }
 }
 

@@ -33,7 +33,17 @@ TEST(GfxColour, ChangesOnlyTheRectangleAndTheMatchingColour) {
                  {0, 0, 8, 0, 4, -1, {{0, 0}}, "no height"},
                  {-3, 0, 10, 1, 4, -1, {{0, 0xFE}, {1, 0}}, "cut at the left edge"},
                  {0, -2, 8, 3, 4, -1, {{0, 0xFF}, {80, 0}, {819 * 80, 0}}, "cut at the top"},
-                 {-8, 0, 8, 1, 4, -1, {{0, 0}, {65535, 0}}, "wholly left of the screen"}};
+                 {-8, 0, 8, 1, 4, -1, {{0, 0}, {65535, 0}}, "wholly left of the screen"},
+                 {630, 0, 20, 1, 4, -1, {{78, 0x03}, {79, 0xFF}, {80, 0}}, "cut at the right edge"},
+                 {640, 0, 8, 1, 4, -1, {{80, 0}, {79, 0}}, "wholly right of the screen"},
+                 {0,
+                  817,
+                  8,
+                  4,
+                  4,
+                  -1,
+                  {{817 * 80, 0xFF}, {818 * 80, 0xFF}, {819 * 80, 0}, {0, 0}, {80, 0}},
+                  "cut after the last row of video memory"}};
     for (const auto& c : cases) {
         boot_mode3();
         ega_color_change(c.x, c.y, c.w, c.h, c.newc, c.oldc);
@@ -57,6 +67,13 @@ TEST(GfxColour, CheckerboardIsFixedToTheScreen) {
     EXPECT_EQ(plane_byte(0, 80), 0x55) << "an odd row starts with 55h";
     EXPECT_EQ(plane_byte(0, 160), 0xAA);
     EXPECT_EQ(plane_byte(0, 0), 0x00);
+    // Past the right edge nothing reaches the start of the next row.
+    boot_mode3();
+    ega_dither_area(632, 0, 16, 2, 1, -1);
+    EXPECT_EQ(plane_byte(0, 79), 0xAA);
+    EXPECT_EQ(plane_byte(0, 80), 0x00);
+    EXPECT_EQ(plane_byte(0, 160), 0x00);
+    EXPECT_EQ(plane_byte(0, 159), 0x55);
 }
 
 TEST(GfxBoxes, CopyBoxStylesEachDrawTheirGoldenPicture) {
@@ -237,9 +254,44 @@ TEST(GfxBoxes, SaveStackHoldsSixteenAreas) {
     EXPECT_EQ(ega_restore_area(4), 0);
     EXPECT_EQ(planes_hash(0, 480), before);
 
-    // A capture that cannot be made leaves its slot empty and says so.
-    ega_copybox = {0, 0, 640, 820, 1, 2, 3}; // planes past 64 KB
-    EXPECT_EQ(ega_save_area(3), -1);
-    EXPECT_EQ(ega_copy_clips[0], nullptr);
+    // A box larger than video memory is saved cut to it (640 x 819, planes
+    // within 64 KB) rather than refused.
+    ega_copybox = {0, 0, 640, 820, 1, 2, 3};
+    EXPECT_EQ(ega_save_area(3), 0);
+    ASSERT_NE(ega_copy_clips[0], nullptr);
+    EXPECT_EQ(ega_copy_clips[0]->bwidth, 80);
+    EXPECT_EQ(ega_copy_clips[0]->height, 819);
     reset_boxes();
+}
+
+// A box at the screen's edge, in each style with a shadow, is saved and put
+// back within the screen: after the restore the screen is as before.
+TEST(GfxBoxes, SaveAndRestoreAtTheScreenEdges) {
+    const struct {
+        LibVariant v;
+        int which, x, y;
+    } cases[] = {
+        {LibVariant::pricing, 4, 0, 0},   {LibVariant::pricing, 1, 0, 40},
+        {LibVariant::pricing, 6, 40, 0},  {LibVariant::pricing, 7, 0, 0},
+        {LibVariant::picture, 4, 0, 0},   {LibVariant::picture, 6, 0, 0},
+        {LibVariant::pricing, 4, 536, 0}, {LibVariant::pricing, 4, 536, 376},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.which) + " at " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
+        boot_mode3();
+        lib_set_variant(c.v);
+        reset_boxes();
+        ega_copybox.x = c.x;
+        ega_copybox.y = c.y;
+        for (int r = 0; r < 480; r += 16)
+            set_box(0, static_cast<unsigned>(r), 80, 8, static_cast<unsigned>(r / 16 % 15 + 1));
+        const uint64_t before = planes_hash(0, 480);
+        ASSERT_EQ(ega_save_area(c.which), 0);
+        draw_ega_copy_box(c.which);
+        EXPECT_NE(planes_hash(0, 480), before);
+        EXPECT_EQ(ega_restore_area(c.which), 0);
+        EXPECT_EQ(planes_hash(0, 480), before);
+    }
+    lib_set_variant(LibVariant::pricing);
 }

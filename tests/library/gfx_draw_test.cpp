@@ -46,6 +46,28 @@ TEST(GfxDraw, BitmapsSplitAtThePixelPhase) {
     }
 }
 
+// A bitmap running off an edge of video memory draws only its part on it:
+// nothing lands on the next row, the previous one or the segment's other end.
+TEST(GfxDraw, BitmapsAreCutAtTheEdges) {
+    const struct {
+        int x, y, height;
+        std::vector<std::pair<unsigned, uint8_t>> plane0; // offset, byte
+        const char* what;
+    } cases[] = {{636, 0, 1, {{79, 0x0F}, {80, 0x00}}, "off the right edge"},
+                 {640, 0, 1, {{80, 0x00}, {79, 0x00}}, "wholly right of the screen"},
+                 {-3, 0, 1, {{0, 0xF8}, {65535, 0x00}}, "off the left edge"},
+                 {-3, 1, 1, {{80, 0xF8}, {79, 0x00}}, "off the left edge, not the row above"},
+                 {0, -1, 2, {{0, 0xFF}, {65456 + 0, 0x00}, {65535, 0x00}}, "off the top"},
+                 {0, 818, 2, {{818 * 80, 0xFF}, {819 * 80, 0x00}, {0, 0x00}}, "off the last row"}};
+    const uint8_t bits[] = {0xFF, 0xFF};
+    for (const auto& c : cases) {
+        boot_mode3();
+        evga_bitmap(c.x, c.y, 1, c.height, 8, 1, bits, 0);
+        expect_gc_defaults(c.what);
+        for (auto [off, v] : c.plane0) EXPECT_EQ(plane_byte(0, off), v) << c.what << " @" << off;
+    }
+}
+
 TEST(GfxDraw, BitmapIntoAClipLeavesTheScreenAlone) {
     boot_mode3();
     ecp_head_type* clip = new_ecp_clip(3, 8, 20, 16, 2);
@@ -100,6 +122,40 @@ TEST(GfxDraw, LatchCopyMovesAllFourPlanes) {
     EXPECT_EQ(pixel(160, 200), 3);
     EXPECT_EQ(pixel(168, 200), 0);
     EXPECT_EQ(pixel(160, 201), 0);
+}
+
+// Latch copies stop at the last row of video memory and at the right edge,
+// so no row wraps to the top of the segment or onto the next row.
+TEST(GfxDraw, LatchCopiesAreCutAtTheEdges) {
+    boot_mode3();
+    set_box(0, 100, 4, 4, 5);
+    ega_move(0, 817, 0, 100, 32, 4);
+    clear_pixel_mode();
+    EXPECT_EQ(pixel(0, 817), 5);
+    EXPECT_EQ(pixel(31, 818), 5);
+    EXPECT_EQ(plane_byte(0, 819 * 80), 0) << "past the last row";
+    for (unsigned off = 0; off < 160; ++off)
+        EXPECT_EQ(plane_byte(0, off), 0) << "wrapped to the top @" << off;
+
+    boot_mode3();
+    set_box(0, 100, 4, 1, 5);
+    ega_move(624, 10, 0, 100, 32, 1);
+    clear_pixel_mode();
+    EXPECT_EQ(pixel(624, 10), 5);
+    EXPECT_EQ(pixel(639, 10), 5);
+    EXPECT_EQ(plane_byte(0, 11 * 80), 0) << "onto the next row";
+    EXPECT_EQ(plane_byte(0, 11 * 80 + 1), 0) << "onto the next row";
+
+    // Back to back source rows: the last rows of the segment are the end.
+    boot_mode3();
+    set_box(0, 818, 80, 1, 3);
+    ega_move_mass(0, 10, 0, 818, 320,
+                  4); // 40 bytes a row: rows 2 and 3 would read past the segment
+    clear_pixel_mode();
+    EXPECT_EQ(pixel(0, 10), 3);
+    EXPECT_EQ(pixel(0, 11), 3);
+    EXPECT_EQ(pixel(0, 12), 0);
+    EXPECT_EQ(pixel(0, 13), 0);
 }
 
 TEST(GfxDraw, TopToOffscreenCopiesOnlyTheRowsThePageHolds) {

@@ -156,3 +156,18 @@ TEST(GfxPalette, EgaBlockCallsUseThePaletteRegisters) {
     block_set(0, 16, small);
     EXPECT_EQ(pc::machine().vga.attr[1], 0x2E);
 }
+
+// Without a clip there is nothing to fade to: the screen and the palette stay
+// as they are, and no retrace is waited for.
+TEST(GfxPalette, FadeToNoClipReturnsAtOnce) {
+    boot_mode3();
+    pal_list a = flat(10);
+    do_pal(&a);
+    set_box(0, 0, 4, 4, 3);
+    const uint64_t screen = planes_hash(0, 480);
+    const uint64_t r0 = pc::machine().vga.retraces;
+    EXPECT_EQ(fade_to_clip(nullptr), 0);
+    EXPECT_EQ(pc::machine().vga.retraces, r0);
+    EXPECT_EQ(dac_red(1), 10);
+    EXPECT_EQ(planes_hash(0, 480), screen);
+}

@@ -1,5 +1,7 @@
 // Library errors, system messages, the critical-error and Ctrl-Break handlers.
 #include <cstring>
+#include <filesystem>
+#include <type_traits>
 
 #include "errtrap.h"
 #include "libbase_fixture.h"
@@ -17,10 +19,15 @@ class ErrTest : public ::testing::Test {
     const std::string& console() { return pc::machine().rec.console; }
 };
 
+// The context texts are read only: names held as const text pass as they are.
+static_assert(std::is_same_v<decltype(&signal_liberrno), int (*)(int, const char*)>);
+static_assert(std::is_same_v<decltype(&handle_errno), int (*)(const char*)>);
+static_assert(std::is_same_v<decltype(&check_no_liberr), int (*)(const char*)>);
+
 TEST_F(ErrTest, SilentErrorDuringStartUpReturnsItsNumber) {
     liberrno_settings(1, 0);
     for (int n : {3, 4, 7}) {
-        EXPECT_EQ(signal_liberrno(n, const_cast<char*>("x")), n);
+        EXPECT_EQ(signal_liberrno(n, "x"), n);
         EXPECT_EQ(get_liberrno(), n);
     }
     EXPECT_EQ(signal_liberrno(0, nullptr), 0);
@@ -30,7 +37,7 @@ TEST_F(ErrTest, SilentErrorDuringStartUpReturnsItsNumber) {
 TEST_F(ErrTest, ErrorAfterStartUpReportsWaitsAndExitsOne) {
     vmode(3);
     push_keys({key_word("space")});
-    EXPECT_EQ(exit_code_of([] { signal_liberrno(4, const_cast<char*>("CAR01.ECL")); }), 1);
+    EXPECT_EQ(exit_code_of([] { signal_liberrno(4, "CAR01.ECL"); }), 1);
     EXPECT_EQ(console(), "ZAQ Error (CAR01.ECL): Cannot read file");
     EXPECT_EQ(vmode_ask(), 0);
     EXPECT_EQ(chk_key(), 0); // the key was read
@@ -82,7 +89,7 @@ TEST_F(ErrTest, AllSeventeenTexts) {
 
 TEST_F(ErrTest, SilentFatalSettingExitsWithTheErrorNumber) {
     liberrno_settings(0, 0);
-    EXPECT_EQ(exit_code_of([] { signal_liberrno(7, const_cast<char*>("x")); }), 7);
+    EXPECT_EQ(exit_code_of([] { signal_liberrno(7, "x"); }), 7);
     EXPECT_EQ(console(), "");
 }
 
@@ -90,7 +97,7 @@ TEST_F(ErrTest, NonFatalSettingReportsAndReturns) {
     liberrno_settings(1, 1);
     vmode(3);
     push_keys({key_word("space")});
-    EXPECT_EQ(signal_liberrno(4, const_cast<char*>("f")), 4);
+    EXPECT_EQ(signal_liberrno(4, "f"), 4);
     EXPECT_EQ(console(), "ZAQ Error (f): Cannot read file");
     EXPECT_EQ(vmode_ask(), 0); // the report switched to text mode first
 }
@@ -248,6 +255,36 @@ TEST_F(ErrTest, PrinterNotReady) {
         printer_error_flag = 0;
         EXPECT_EQ(printer_not_ready(4), expect) << int{status};
     }
+}
+
+// The status is the handle's own: a file on disk is always ready, even while
+// the printer is not; an opened PRN follows the printer; a closed handle is
+// not ready.
+TEST_F(ErrTest, PrinterNotReadyAsksTheHandle) {
+    const std::filesystem::path old_cwd = std::filesystem::current_path();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "libbase_prn_dir";
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir); // the DOS folder is the folder at boot
+    for (const uint8_t status : {uint8_t{0x90}, uint8_t{0x10}}) {
+        pc::Config cfg;
+        cfg.printer_status = status;
+        cfg.printer = ::testing::TempDir() + "libbase_prn2.txt";
+        boot_machine(cfg);
+        printer_error_flag = 0;
+        const int file = pc::dos::create("REPORT.TXT");
+        ASSERT_GE(file, 0);
+        EXPECT_EQ(printer_not_ready(file), 0) << int{status};
+        const int prn = pc::dos::open("PRN", pc::dos::Mode::write);
+        ASSERT_GE(prn, 0);
+        EXPECT_EQ(printer_not_ready(prn), status == 0x90 ? 0 : 255) << int{status};
+        printer_error_flag = 0;
+        pc::dos::close(file);
+        pc::dos::close(prn);
+        EXPECT_EQ(printer_not_ready(file), 255) << "a closed handle";
+    }
+    std::filesystem::current_path(old_cwd);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ErrTest, CtrlBreakIsIgnored) {

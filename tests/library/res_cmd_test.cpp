@@ -177,6 +177,26 @@ TEST_F(ResCmd, NodesRunningThemselvesTwiceStopAfterTheRunBudget) {
     EXPECT_EQ(drawn_text().size(), static_cast<size_t>(kMaxNestedRuns) + 1);
 }
 
+// A big node running itself twice per level would redraw its text thousands
+// of times; the text one outermost run processes is bounded instead.
+TEST_F(ResCmd, SelfRunningBigNodesStopAfterTheTextBudget) {
+    std::vector<std::string> lines{"*Fork"};
+    for (int i = 0; i < 400; ++i) lines.push_back(std::string(49, 'A' + i % 26));
+    lines.push_back(".(Fork)");
+    lines.push_back(".(Fork)");
+    open_res(lines);
+    EXPECT_EQ(do_node("Fork"), 1);
+    const size_t drawn = drawn_text().size();
+    EXPECT_LE(drawn, static_cast<size_t>(kMaxRunText));
+    EXPECT_GE(drawn, static_cast<size_t>(kMaxRunText) * 48 / 50)
+        << "the budget is used, not less";
+    // Honest nesting within the budget runs whole, and each outermost run has its own budget.
+    open_res({"*Outer", "A", ".(Inner)", ".(Inner)", "C", "*Inner", "B"});
+    draws().clear();
+    do_node("Outer");
+    EXPECT_EQ(drawn_text(), "ABBC");
+}
+
 TEST_F(ResCmd, CenteredAlignmentCentresBetweenTheMarginsAndMovesDown) {
     run({".LM 100", ".RM 300", ".YPOS 40", ".ALIGN 2", "AB"});
     ASSERT_EQ(draws().size(), 2u);

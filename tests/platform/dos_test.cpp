@@ -1,6 +1,8 @@
 #include <array>
 #include <cstring>
 
+#include <signal.h>
+
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "test_util.h"
@@ -74,6 +76,40 @@ TEST(DosFiles, RefusesNamesThatLeaveTheFolder) {
     }
     EXPECT_FALSE(exists(dir.file("C:PLAIN.DAT")));
     EXPECT_TRUE(dos::is_plain_name("PLAIN.DAT"));
+}
+
+TEST(DosFiles, LinksLeadingOutOfTheFolderAreRefused) {
+    TempDir outside;
+    write_file(outside.file("SECRET.DAT"), "secret");
+    TempDir dir; // the current directory from here on
+    write_file(dir.file("PLAIN.DAT"), "plain");
+    std::filesystem::create_symlink(outside.file("SECRET.DAT"), dir.file("OUT.DAT"));
+    std::filesystem::create_symlink(outside.file("NEW.DAT"), dir.file("DANGLE.DAT"));
+    std::filesystem::create_symlink(outside.path, dir.file("OUTDIR"));
+    std::filesystem::create_symlink("PLAIN.DAT", dir.file("IN.DAT"));
+    fresh_machine();
+    for (const char* name : {"OUT.DAT", "out.dat", "DANGLE.DAT", "dangle.dat", "OUTDIR"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dos::resolve(name).has_value());
+        EXPECT_EQ(dos::open(name, dos::Mode::read), -1);
+        EXPECT_EQ(dos::open(name, dos::Mode::read_write), -1);
+        EXPECT_EQ(dos::open(name, dos::Mode::write), -1);
+        EXPECT_EQ(dos::create(name), -1);
+        EXPECT_EQ(dos::open_append(name), -1);
+        EXPECT_EQ(dos::access(name, 0), -1);
+    }
+    EXPECT_EQ(read_file(outside.file("SECRET.DAT")), "secret");
+    EXPECT_FALSE(exists(outside.file("NEW.DAT")));
+    // A link to a file of the folder itself is an ordinary name.
+    const int h = dos::open("in.dat", dos::Mode::read);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(read_all(h), "plain");
+    dos::close(h);
+    const int w = dos::open_append("IN.DAT");
+    ASSERT_GE(w, 0);
+    EXPECT_EQ(dos::write(w, bytes("+")), 1);
+    dos::close(w);
+    EXPECT_EQ(read_file(dir.file("PLAIN.DAT")), "plain+");
 }
 
 TEST(DosFiles, CreateKeepsTheNameAsGivenAndReusesAnExistingFile) {
@@ -356,4 +392,37 @@ TEST(DosPrinter, CommandThatStopsReadingIsAWriteFault) {
     EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
     EXPECT_LT(pc::machine().rec.printer.size(), big.size());
     EXPECT_EQ(dos::close(h), 0);
+}
+
+// A command that neither reads nor exits: the write that fills the pipe fails
+// as a device fault once the grace is over, and closing does not wait on it.
+TEST(DosPrinter, CommandThatHangsIsEndedAfterTheGrace) {
+    TempDir dir;
+    for (const bool big_write : {true, false}) {
+        SCOPED_TRACE(big_write ? "write stalls" : "close waits");
+        pc::Config cfg;
+        cfg.printer = "|sleep 600";
+        cfg.printer_grace_ms = 50;
+        fresh_machine(cfg);
+        g_calls.clear();
+        g_answers = {3};
+        g_ready_after = 99;
+        pc::set_int24(&recording_handler);
+        const int h = dos::create("PRN");
+        ASSERT_GE(h, 0);
+        const pid_t pid = pc::machine().dos.files[static_cast<size_t>(h)].pid;
+        ASSERT_GT(pid, 0);
+        const std::string data(big_write ? 1 << 20 : 100, 'x');
+        if (big_write) {
+            EXPECT_EQ(dos::write(h, bytes(data)), -1);
+            EXPECT_EQ(dos::last_error(), dos::err_fail_int24);
+            ASSERT_EQ(g_calls.size(), 1u);
+            EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
+        } else {
+            EXPECT_EQ(dos::write(h, bytes(data)), 100);
+            EXPECT_TRUE(g_calls.empty());
+        }
+        EXPECT_EQ(dos::close(h), 0);
+        EXPECT_NE(::kill(pid, 0), 0); // ended and reaped
+    }
 }

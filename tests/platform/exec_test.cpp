@@ -121,6 +121,27 @@ TEST(Programs, DosPathIsSearchedOnlyWhenAsked) {
     EXPECT_EQ(pc::machine().rec.processes.back().resolved, dir.file("Zoomra.Exe"));
 }
 
+TEST(Programs, LinksOutOfTheFolderAreNotRunButTheDosPathIsTheUsers) {
+    TempDir outside;
+    install(outside.file("bin"), "ZOOMRA.EXE");
+    TempDir dir;
+    fs::create_symlink(outside.file("bin/ZOOMRA.EXE"), dir.file("ZOOMRA.EXE"));
+    fs::create_symlink("/bin/sh", dir.file("SH.EXE"));
+    fs::create_directory(dir.file("path"));
+    fs::create_symlink(outside.file("bin/ZOOMRA.EXE"), dir.file("path/VIA.EXE"));
+    StandinEnv env(dir, 4);
+    pc::Config c;
+    c.dos_path = dir.file("path");
+    fresh_machine(c);
+    for (const char* name : {"ZOOMRA", "SH", "sh.exe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(pc::spawn(name, {"-c", "exit 3"}, false), -1);
+    }
+    EXPECT_EQ(env.lines(), "");
+    // Found along the DOS path: the user's own setting, links and all.
+    EXPECT_EQ(pc::spawn("VIA", {}, true), 4);
+}
+
 TEST(Programs, AFileThatIsNotExecutableIsNotRun) {
     TempDir dir;
     install(dir.path, "ZOOMRA.EXE", false);

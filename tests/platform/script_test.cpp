@@ -219,6 +219,37 @@ TEST(Script, MouseEventsReachTheDriver) {
     EXPECT_EQ(r.dx, 50);
 }
 
+// A key typed while a button is held stays in the buffer while the program
+// waits for the release, which still comes.
+TEST(Script, MouseEventsComeWithKeysWaitingInTheBuffer) {
+    pc::Machine& m = scripted("press left\nkey a\nmove 30 40\nrelease left\nkey b\n");
+    pc::Regs r;
+    r.ax = 0x0012;
+    pc::int86(0x10, r);
+    r.ax = 0x0000;
+    pc::int86(0x33, r);
+    auto buttons = [&] {
+        r.ax = 0x0003;
+        pc::int86(0x33, r);
+        return r.bx;
+    };
+    const uint64_t start = pc::micros();
+    while ((buttons() & 1) == 0 && pc::micros() - start < 1000000) {
+    }
+    ASSERT_EQ(r.bx & 1, 1);
+    uint16_t w = 0;
+    while (!peek(w) && pc::micros() - start < 2000000) (void)buttons();
+    ASSERT_TRUE(peek(w));
+    while ((buttons() & 1) != 0 && pc::micros() - start < 3000000) {
+    }
+    EXPECT_EQ(r.bx & 1, 0);
+    EXPECT_EQ(r.cx, 30);
+    EXPECT_EQ(r.dx, 40);
+    EXPECT_EQ(m.mouse.press_count[0], 1);
+    EXPECT_EQ(read_key() & 0xFF, 'a');
+    EXPECT_EQ(read_key() & 0xFF, 'b');
+}
+
 TEST(Script, BreakSetsTheDosBreak) {
     pc::Machine& m = scripted("break\n");
     EXPECT_EQ(read_key(), 0x0000);

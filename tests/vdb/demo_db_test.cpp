@@ -1,6 +1,7 @@
-// The demo vehicle database reads clean: every query over every model line,
-// style, model and package, in both builds, leaves no ERRORS.LOG entry, and
-// the data exercises every option rule.
+// The built demo vehicle database reads clean: every query over every model
+// line, style, model and package, in both builds, leaves no ERRORS.LOG entry
+// beyond the one a model without packages gives by design, and the data
+// exercises every option rule.
 #include <algorithm>
 #include <set>
 
@@ -14,10 +15,10 @@ namespace {
 class DemoDatabase : public VdbTest {
   protected:
     void open(VdbVariant v, int flag) {
-        db.build(fs::path(DEMO_DB_TEXTS));
+        db.copy_from(fs::path(DEMO_DB_DIR));
         VDBSetVariant(v);
         ASSERT_EQ(VDBInitVakoDb(flag), 0);
-        ASSERT_GE(Num_Model_Lines, 12);
+        ASSERT_EQ(Num_Model_Lines, 27);
     }
 };
 
@@ -46,7 +47,8 @@ void check_line_lists() {
 struct RuleCoverage {
     bool exclusion = false, added = false, adjustment = false, added_adjustment = false;
     std::set<double> sentinels;
-    bool no_charge_package = false, free_package = false, shared_item = false;
+    bool free_package = false, shared_item = false;
+    std::vector<std::string> without_packages; // model codes
 };
 
 void toggle_every_item(int pkg, RuleCoverage& cov) {
@@ -82,13 +84,16 @@ void toggle_every_item(int pkg, RuleCoverage& cov) {
     EXPECT_EQ(std::count(sel, sel + n, 1), 0);
 }
 
-void check_model(int mll, int sty, int mod, RuleCoverage& cov) {
-    EXPECT_EQ(build_mll_sty_mod_key(mll, sty, mod).size(), 10u);
+void check_packages(int mll, int sty, int mod, RuleCoverage& cov) {
     int n = -1;
     OptionPackage* p = get_option_pack_data(mll, sty, mod, &n);
-    ASSERT_NE(p, nullptr) << mll << "/" << sty << "/" << mod;
-    EXPECT_GE(n, 2);
-    EXPECT_LE(n, 4);
+    if (p == nullptr) {
+        EXPECT_EQ(n, 0);
+        cov.without_packages.push_back(*model_code_of(mll, sty, mod));
+        return;
+    }
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 6);
     const double* price = get_package_prices();
     const double* savings = get_package_savings();
     for (int k = 0; k < n; ++k) {
@@ -97,7 +102,7 @@ void check_model(int mll, int sty, int mod, RuleCoverage& cov) {
         EXPECT_GT(get_num_fixed_list(k), 0);
         EXPECT_GT(get_num_variable_list(k), 0);
         if (price[k] == 0) cov.free_package = true;
-        if (price[k] > 0 && price[k] == savings[k]) cov.no_charge_package = true;
+        EXPECT_LT(savings[k], price[k] > 0 ? price[k] : 1) << get_package_names()[k];
         // added items follow their item
         for (size_t i = 0; i < p[k].added_items.size(); ++i)
             for (size_t a = 0; a < p[k].added_items[i].size(); ++a)
@@ -110,6 +115,11 @@ void check_model(int mll, int sty, int mod, RuleCoverage& cov) {
     for (int r = 0; r < rows; ++r)
         if (std::count(map[r].in_package.begin(), map[r].in_package.end(), 1) > 1)
             cov.shared_item = true;
+}
+
+void check_model(int mll, int sty, int mod, RuleCoverage& cov) {
+    EXPECT_EQ(build_mll_sty_mod_key(mll, sty, mod).size(), 10u);
+    check_packages(mll, sty, mod, cov);
 
     const std::vector<feature_record> features = VDBGetFeatures(mll, sty, mod);
     EXPECT_GE(features.size(), 10u);
@@ -158,15 +168,19 @@ TEST_F(DemoDatabase, EveryPricingQueryReadsClean) {
         }
     }
     EXPECT_GE(styled, 2);
+    ASSERT_FALSE(cov.without_packages.empty());
     EXPECT_TRUE(cov.exclusion);
     EXPECT_TRUE(cov.added);
     EXPECT_TRUE(cov.adjustment);
     EXPECT_TRUE(cov.added_adjustment);
     EXPECT_EQ(cov.sentinels, (std::set<double>{-2, -1, 0}));
     EXPECT_TRUE(cov.free_package);
-    EXPECT_TRUE(cov.no_charge_package);
     EXPECT_TRUE(cov.shared_item);
-    EXPECT_FALSE(db.has_log()) << db.log();
+    // the one entry a model without packages makes, each time it is asked for
+    std::vector<std::string> expected;
+    for (const std::string& m : cov.without_packages)
+        expected.push_back("Err model code " + m + " optionp.dbf options module#2");
+    EXPECT_EQ(log_messages(db.log()), expected);
 }
 
 TEST_F(DemoDatabase, PictureProgramQueriesAndColoursReadClean) {

@@ -318,6 +318,39 @@ TEST_F(Packages, OptionsTotalLeavesOutPriceSentinels) {
     EXPECT_EQ(get_options_total(0), 895 + 595 + 300);
 }
 
+// n/a, n/c and inc. are words on the screen: a price change aimed at an item
+// priced with one leaves it as it is, while the same item's changes of amounts
+// still apply.
+TEST_F(Packages, PriceChangesLeaveItemsPricedWithAWord) {
+    ASSERT_EQ(open_db({"word_targets"}), 0);
+    int n = -1;
+    OptionPackage* p = get_option_pack_data(0, 0, 0, &n);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(get_num_variable_list(1), 4); // E001, P001, Q001 (added), T001
+    const std::vector<double> built1{-2, 400, 30, 0};
+    ASSERT_EQ(prices(0), built_prices());
+    ASSERT_EQ(prices(1), built1);
+    struct Step {
+        int pkg, item;
+        std::vector<double> prices;
+    };
+    const std::vector<Step> steps{
+        {0, E002, {-2, 895, 595, 45, 60, 290, 300, -1}}, // cassette +150, n/c kept
+        {0, O002, {-2, 895, 595, 40, 60, 290, 300, -1}}, // sunshade -5, inc. kept
+        {0, O002, {-2, 895, 595, 45, 60, 290, 300, -1}},
+        {0, E002, built_prices()},
+        {1, 1, {-2, 400, 20, 0}}, // added item -10, n/a kept
+        {1, 1, built1},
+    };
+    for (const Step& s : steps) {
+        handle_option_menu_interaction(s.pkg, s.item);
+        EXPECT_EQ(prices(s.pkg), s.prices) << s.pkg << "/" << s.item;
+    }
+    ASSERT_EQ(p[0].adjustments[E002].size(), 1u);
+    EXPECT_EQ(p[0].adjustments[E002][0].target, B001);
+    EXPECT_FALSE(db.has_log());
+}
+
 TEST_F(Packages, ClearingASelectionReturnsToTheBuiltState) {
     build_a100();
     for (int item : {E002, O001, M002, O002, M001}) handle_option_menu_interaction(0, item);

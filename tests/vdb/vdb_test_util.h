@@ -85,6 +85,13 @@ class DbFolder {
         fs::current_path(dir_);
         boot_machine(); // the DOS layer takes its directory from the cwd at boot
     }
+    // Copies the tables of a built database folder instead.
+    void copy_from(const fs::path& built) {
+        for (const auto& e : fs::directory_iterator(built))
+            if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
+        fs::current_path(dir_);
+        boot_machine();
+    }
     const fs::path& dir() const { return dir_; }
     std::string log() const { return slurp(dir_ / "ERRORS.LOG"); }
     bool has_log() const { return fs::exists(dir_ / "ERRORS.LOG"); }

@@ -241,11 +241,18 @@ bool build_cdx(const TableDesc& t, const std::vector<std::vector<uint8_t>>& reco
             error = "line " + std::to_string(tag.line) + ": bad key expression " + tag.expression;
             return false;
         }
-        for (const auto& p : parts)
+        for (const auto& p : parts) {
             if (fields[p.field].type == 'M') {
                 error = "line " + std::to_string(tag.line) + ": a memo field cannot be a key";
                 return false;
             }
+            // Keys are the field texts: numbers and dates would need their binary key form.
+            if (fields[p.field].type != 'C') {
+                error =
+                    "line " + std::to_string(tag.line) + ": key fields must be character fields";
+                return false;
+            }
+        }
         size_t key_length = 0;
         for (const auto& p : parts) key_length += fields[p.field].length;
         if (key_length > 240) {

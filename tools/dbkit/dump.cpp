@@ -1,6 +1,7 @@
 // The listing of dbfdump, read through the kit's own file readers.
 #include "dump.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dbkit/files.h"
@@ -81,17 +82,18 @@ bool dump_tags(const std::string& path, const dbkit::DbfInfo& info, std::ostream
         return false;
     }
     for (auto& tag : cdx.tags) {
-        std::vector<dbkit::KeyPart> parts;
-        if (dbkit::parse_key_expression(tag.expression, info.fields, parts))
-            tag.fill = dbkit::key_fill(parts, info.fields);
-        out << "TAG " << tag.name << " KEY " << tag.expression << '\n';
+        dbkit::cdx_set_key_type(tag, info.fields);
+        out << "TAG " << tag.name << " KEY " << tag.expression;
+        if (tag.has_for) out << " FOR " << tag.for_expression;
+        if (tag.descending) out << " DESCENDING";
+        out << '\n';
         dbkit::CdxCursor c;
-        auto rc = dbkit::cdx_top(cdx, tag, c);
+        auto rc = dbkit::cdx_order_top(cdx, tag, c);
         while (rc == dbkit::CdxResult::ok && !c.eof) {
             dbkit::CdxKey k;
             if (!dbkit::cdx_current(cdx, tag, c, k)) break;
             out << k.recno << '\n';
-            rc = dbkit::cdx_next(cdx, tag, c);
+            rc = dbkit::cdx_order_next(cdx, tag, c);
         }
         if (rc != dbkit::CdxResult::ok) {
             error = path + ": damaged tag " + tag.name;
@@ -120,10 +122,20 @@ bool dump_table(const std::string& dbf_path, std::ostream& out, std::string& err
             << '\n';
     dbkit::Source fpt;
     dbkit::FptInfo fi;
-    std::string fpt_path = sibling(dbf_path, ".FPT");
-    bool has_fpt = !fpt_path.empty() && dbkit::source_open_host(fpt, fpt_path) &&
-                   dbkit::fpt_read_header(fpt, fi);
-    if (rows && !dump_rows(dbf, info, has_fpt ? &fpt : nullptr, fi, out, error)) return false;
+    const bool memos = std::any_of(info.fields.begin(), info.fields.end(),
+                                   [](const auto& f) { return dbkit::is_memo_type(f.type); });
+    if (rows && memos) { // memo texts, never their pointers in place of them
+        const std::string fpt_path = sibling(dbf_path, ".FPT");
+        if (fpt_path.empty()) {
+            error = dbf_path + ": memo file missing";
+            return false;
+        }
+        if (!dbkit::source_open_host(fpt, fpt_path) || !dbkit::fpt_read_header(fpt, fi)) {
+            error = fpt_path + ": damaged memo file";
+            return false;
+        }
+    }
+    if (rows && !dump_rows(dbf, info, memos ? &fpt : nullptr, fi, out, error)) return false;
     std::string cdx_path = sibling(dbf_path, ".CDX");
     if (tags && !cdx_path.empty() && !dump_tags(cdx_path, info, out, error)) return false;
     return true;

@@ -152,6 +152,8 @@ Bytes make_clip(const Indexed& img, char storage, int x, int y) {
         stored[static_cast<size_t>(p)] = storage == 'C'   ? rle_encode(raw)
                                          : storage == 'Z' ? lzw_encode(raw)
                                                           : raw;
+        // The header holds 16-bit plane sizes: a longer stored plane makes no clip.
+        if (stored[static_cast<size_t>(p)].size() > 65535) return {};
         put16(head, static_cast<size_t>(80 + 2 * p),
               static_cast<unsigned>(stored[static_cast<size_t>(p)].size()));
     }

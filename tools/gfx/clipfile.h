@@ -27,7 +27,8 @@ Bytes lzw_encode(const Bytes& plane, int maxbits = 12);
 
 // The four planes of an image whose width is padded to a multiple of 8.
 std::array<Bytes, 4> to_planes(const Indexed& img, int& bwidth);
-// A clip file: header and stored planes ('D', 'C' or 'Z').
+// A clip file: header and stored planes ('D', 'C' or 'Z'); empty when a
+// stored plane would pass the 65535 bytes its header size can give.
 Bytes make_clip(const Indexed& img, char storage, int x = 0, int y = 0);
 
 // PNG reading: a palette PNG of at most 16 colours, or any PNG matched to the

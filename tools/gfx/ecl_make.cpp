@@ -54,7 +54,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ecl_make: %s: a plane would pass 64 KB\n", argv[i]);
         return 1;
     }
-    if (!gfxtool::write_file(argv[i + 1], gfxtool::make_clip(*img, storage, x, y))) {
+    const auto clip = gfxtool::make_clip(*img, storage, x, y);
+    if (clip.empty()) { // noisy pictures grow under run-length or LZW coding
+        std::fprintf(stderr, "ecl_make: %s: a stored plane would pass 64 KB; store it raw (-s D)\n",
+                     argv[i]);
+        return 1;
+    }
+    if (!gfxtool::write_file(argv[i + 1], clip)) {
         std::fprintf(stderr, "ecl_make: cannot write %s\n", argv[i + 1]);
         return 1;
     }

@@ -1,10 +1,12 @@
-// Clip viewer: any clip, loose or an item of a picture library, to PNG.
+// Clip viewer: any clip (16 colours, or the picture program's 256 colours),
+// loose or an item of a picture library, to PNG.
 #include <strings.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "clip256.h"
 #include "clipfile.h"
 #include "ecp_func.h"
 #include "pc/pc.h"
@@ -52,6 +54,17 @@ std::vector<uint8_t> clip_rgb(const ecp_head_type* clip) {
     return rgb;
 }
 
+// A 256-colour clip: header, palette and one byte a pixel.
+int show256(const gfxtool::Bytes& bytes, const std::string& out) {
+    int w = 0, h = 0;
+    const auto rgb = gfxtool::clip256_rgb(bytes, w, h);
+    if (!rgb || w == 0 || h == 0 || !gfxtool::write_png_rgb(out, w, h, *rgb)) {
+        std::fprintf(stderr, "ecl_view: cannot show this 256-colour clip as %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +78,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[i], out = argv[i + 1];
     const auto bytes = clip_bytes(lib, name);
     if (!bytes) return 1;
+    if (gfxtool::looks_like_clip256(*bytes)) return show256(*bytes, out);
     ecp_head_type* clip = ecp_load_image(*bytes);
     if (clip == nullptr) {
         std::fprintf(stderr, "ecl_view: %s is not a clip the loader accepts\n", name.c_str());

@@ -40,6 +40,13 @@ std::optional<std::vector<gfxtool::LibItem>> gather(int argc, char** argv, int f
     return items;
 }
 
+bool plain_name(const std::string& n) {
+    if (n.empty() || n == "." || n.find("..") != std::string::npos) return false;
+    for (char c : n)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
 std::optional<std::vector<gfxtool::LibItem>> open_lib(const char* path) {
     auto file = gfxtool::read_file(path);
     std::string error = "cannot read";
@@ -78,9 +85,17 @@ int main(int argc, char** argv) {
     if (cmd == "extract" && argc >= 4) {
         auto items = open_lib(argv[2]);
         if (!items) return 1;
-        for (const auto& it : *items)
-            if (strcasecmp(it.name.c_str(), argv[3]) == 0)
-                return gfxtool::write_file(argc > 4 ? argv[4] : it.name, it.content) ? 0 : 1;
+        for (const auto& it : *items) {
+            if (strcasecmp(it.name.c_str(), argv[3]) != 0) continue;
+            // Without an output name the item's stored name is used: only a
+            // plain name, so that a library cannot write outside this folder.
+            if (argc <= 4 && !plain_name(it.name)) {
+                std::fprintf(stderr, "glib_tool: item name %s is not a plain file name; give one\n",
+                             it.name.c_str());
+                return 1;
+            }
+            return gfxtool::write_file(argc > 4 ? argv[4] : it.name, it.content) ? 0 : 1;
+        }
         std::fprintf(stderr, "glib_tool: %s is not in %s\n", argv[3], argv[2]);
         return 1;
     }

@@ -1,15 +1,21 @@
 // Makes a .SET bitmap font from a TrueType font rendered with FreeType.
-//   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--first N] [--last N] [--hgap N] [--vgap N]
-// HEIGHT is the glyph cell height in rows; the outline is scaled down until
-// ascender and descender fit in it. The gaps default to 2 so that the usual
-// shadow at (1, 2) and the one-pixel outline stay clear of the next glyph
-// and line.
+//   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] [--last N] [--hgap N] [--vgap N]
+// Codes 7Fh-FFh hold the code page 850 characters where the library's
+// code-page table looks for them. HEIGHT is the glyph cell height in rows;
+// the outline is scaled down until ascender and descender fit in it. The gaps
+// default to 2 so that the usual shadow at (1, 2) and the one-pixel outline
+// stay clear of the next glyph and line. --ink sets each glyph flush left with
+// an advance of its ink width, so that the space between characters is the
+// font's h_gap alone; the digits keep one common width, centred, so that
+// figures line up.
+#include "fnt_func.h"
 #include "setfile.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +28,7 @@ struct Options {
     std::string ttf, out;
     int height = 0;
     bool fixed = false;
+    bool ink = false;
     int first = 32, last = 126;
     int h_gap = 2, v_gap = 2;
 };
@@ -45,6 +52,8 @@ bool parse(int argc, char** argv, Options& o) {
         };
         if (a == "--fixed")
             o.fixed = true;
+        else if (a == "--ink")
+            o.ink = true;
         else if (a == "--first") {
             if (!next(o.first)) return false;
         } else if (a == "--last") {
@@ -74,6 +83,32 @@ int fit_size(FT_Face face, int rows, int& baseline) {
     return 1;
 }
 
+// Code page 850: the character of each byte 80h-FFh.
+static const std::array<uint16_t, 128> cp850_chars = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
+    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
+    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The character whose glyph the library draws from font code `code`: text
+// bytes are code page 850, looked up through the library's table of font
+// codes; a code no byte leads to stays blank (0).
+unsigned long char_of_code(int code) {
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const int k = remap_850_byte(static_cast<unsigned char>(b));
+        if (k == code && k != '?') return cp850_chars[static_cast<size_t>(b - 0x80)];
+    }
+    return code < 0x7F ? static_cast<unsigned long>(code) : 0;
+}
+
 Rendered render(FT_Face face, unsigned long code) {
     Rendered r;
     if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) return r;
@@ -90,6 +125,25 @@ Rendered render(FT_Face face, unsigned long code) {
             r.bits[static_cast<size_t>(y) * r.w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
         }
     return r;
+}
+
+// The glyph cut to the columns that hold ink (a glyph without ink keeps its size).
+Rendered ink_only(const Rendered& r) {
+    int first = r.w, last = -1;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            if (r.bits[static_cast<size_t>(y) * r.w + x])
+                first = std::min(first, x), last = std::max(last, x);
+    if (last < 0) return r;
+    Rendered out = r;
+    out.left = r.left + first;
+    out.w = last - first + 1;
+    out.bits.assign(static_cast<size_t>(out.w) * r.h, 0);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            out.bits[static_cast<size_t>(y) * out.w + x] =
+                r.bits[static_cast<size_t>(y) * r.w + x + first];
+    return out;
 }
 
 void blit(settool::SetFont& f, int index, const Rendered& r, int xoff) {
@@ -109,7 +163,7 @@ void blit(settool::SetFont& f, int index, const Rendered& r, int xoff) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--first N] "
+        std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] "
                              "[--last N] [--hgap N] [--vgap N]\n");
         return 2;
     }
@@ -131,7 +185,9 @@ int main(int argc, char** argv) {
     std::vector<Rendered> glyphs;
     int cell = 1;
     for (int c = o.first; c <= o.last; ++c) {
-        glyphs.push_back(render(face, static_cast<unsigned long>(c)));
+        const unsigned long ch = char_of_code(c);
+        glyphs.push_back(ch ? render(face, ch) : Rendered{});
+        if (o.ink) glyphs.back() = ink_only(glyphs.back());
         const Rendered& r = glyphs.back();
         cell = std::max({cell, std::max(r.left, 0) + r.w, r.advance});
     }
@@ -140,11 +196,21 @@ int main(int argc, char** argv) {
     f.space_size = std::max(1, render(face, ' ').advance);
     if (o.fixed) f.space_size = cell;
     f.data.assign(static_cast<size_t>(f.num_chars) * f.height * f.bwidth, 0);
+    int digit_w = 1;
+    for (int c = std::max(o.first, int{'0'}); c <= std::min(o.last, int{'9'}); ++c)
+        digit_w = std::max(digit_w, glyphs[static_cast<size_t>(c - o.first)].w);
     for (int i = 0; i < f.num_chars; ++i) {
         const Rendered& r = glyphs[static_cast<size_t>(i)];
-        int xoff = o.fixed ? (cell - r.w) / 2 : std::max(r.left, 0);
+        const bool digit = o.first + i >= '0' && o.first + i <= '9';
+        int xoff = o.fixed  ? (cell - r.w) / 2
+                   : !o.ink ? std::max(r.left, 0)
+                   : digit  ? (digit_w - r.w) / 2
+                            : 0;
         blit(f, i, r, xoff);
-        int adv = o.fixed ? cell : std::max(r.advance, std::max(r.left, 0) + r.w);
+        int adv = o.fixed  ? cell
+                  : !o.ink ? std::max(r.advance, std::max(r.left, 0) + r.w)
+                  : digit  ? digit_w
+                           : std::max(1, r.w);
         f.widths.push_back(static_cast<uint8_t>(std::min(adv, 255)));
     }
     FT_Done_Face(face);

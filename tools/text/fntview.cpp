@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,16 @@ int main(int argc, char** argv) {
     const settool::SetFont& f = *font;
     const int cw = f.bwidth * 8 + 2, ch = f.height + 4;
     const int cols = 16, rows = (f.num_chars + cols - 1) / cols;
+    // The sheet stays within a bound: a smaller scale for large glyphs.
+    constexpr int64_t max_pixels = int64_t{1} << 26;
+    auto sheet = [&](int s) { return int64_t{cols} * cw * s * (int64_t{rows} * ch * s); };
+    const int asked = scale;
+    while (scale > 1 && sheet(scale) > max_pixels) --scale;
+    if (sheet(scale) > max_pixels) {
+        std::fprintf(stderr, "fntview: %s: the glyph sheet would be too large\n", argv[1]);
+        return 1;
+    }
+    if (scale != asked) std::fprintf(stderr, "fntview: scale %d, to bound the sheet\n", scale);
     const int w = cols * cw * scale, h = rows * ch * scale;
     std::vector<uint8_t> px(static_cast<size_t>(w) * h, 255);
     auto put = [&](int x, int y, uint8_t v) {

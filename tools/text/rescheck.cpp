@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resfile.h"
@@ -58,6 +59,16 @@ bool numeric_letter(char c) {
     return c == 'c' || c == 'p' || c == 'q' || c == 'x' || c == 'y';
 }
 
+// True when a run of decimal digits is `limit` or more, however long it is.
+bool at_least(std::string_view digits, long limit) {
+    long v = 0;
+    for (char c : digits) {
+        v = v * 10 + (c - '0');
+        if (v >= limit) return true;
+    }
+    return false;
+}
+
 // Walks the escapes of a text line as the glyph writer reads them.
 void check_escapes(const Line& l) {
     const std::string& s = l.text;
@@ -79,7 +90,7 @@ void check_escapes(const Line& l) {
         const size_t digits_at = j;
         while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
         const std::string digits = s.substr(digits_at, j - digits_at);
-        if ((letter == 'p' || letter == 'q') && !digits.empty() && std::stol(digits) >= 50)
+        if ((letter == 'p' || letter == 'q') && !digits.empty() && at_least(digits, 50))
             report(l.number, std::string("\\") + letter + digits + " is past the 50 positions");
         if (j >= s.size()) {
             report(l.number, std::string("escape \\") + letter + " is still open at the line end");

@@ -4,7 +4,12 @@
 // offset; leaf nodes hold bit-packed record number / duplicate count / trailing
 // count entries from the front and the remaining key bytes from the back.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "bytes.h"
 #include "dbkit/files.h"
@@ -21,6 +26,9 @@ constexpr int max_depth = 64;
 constexpr uint8_t option_for = 0x08;
 constexpr size_t collation_at = 494; // 8 bytes before the sort order
 constexpr size_t collation_size = 8;
+constexpr size_t for_pool_at = 504; // position and length of the FOR text in the pool
+constexpr size_t key_pool_at = 508; // position and length of the key text
+constexpr size_t tag_room = 1024;   // a tag header and its expression pool
 
 struct LeafLayout {
     uint32_t rec_mask;
@@ -191,12 +199,52 @@ bool read_tag_header(CdxFile& f, CdxTagInfo& t) {
     t.collation.assign(name.begin(), std::find(name.begin(), name.end(), uint8_t{0}));
     while (!t.collation.empty() && t.collation.back() == ' ') t.collation.pop_back();
     if (t.key_length < 1 || t.key_length > max_key_length) return false;
-    size_t expr_length = std::min<size_t>(le16(h, 510), header_size);
-    std::vector<uint8_t> pool(expr_length);
+    // The expression pool follows the header: key and FOR texts by position
+    // and length, each ending at its first NUL.
+    std::array<uint8_t, header_size> pool{};
     if (!source_read(f.src, t.header + header_size, pool)) return false;
-    auto end = std::find(pool.begin(), pool.end(), uint8_t{0});
-    t.expression.assign(pool.begin(), end);
+    auto text_at = [&](size_t pos_at, std::string& out) {
+        const size_t pos = std::min<size_t>(le16(h, pos_at), header_size);
+        const size_t length = std::min<size_t>(le16(h, pos_at + 2), header_size - pos);
+        auto from = pool.begin() + static_cast<std::ptrdiff_t>(pos);
+        auto end = std::find(from, from + static_cast<std::ptrdiff_t>(length), uint8_t{0});
+        out.assign(from, end);
+    };
+    text_at(key_pool_at, t.expression);
+    if (t.has_for) text_at(for_pool_at, t.for_expression);
     return true;
+}
+
+// FoxPro's sortable form of a double: big-endian, the sign bit set for
+// positive values, every bit inverted for negative ones.
+std::string double_key(double v) {
+    if (v == 0) v = 0; // -0 sorts as 0
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+    std::string k(8, '\0');
+    for (size_t i = 0; i < 8; ++i) k[i] = static_cast<char>(bits >> (56 - 8 * i));
+    return k;
+}
+
+// Julian day number of a YYYYMMDD date, the value of a date key.
+std::optional<long> julian_day(std::string_view text) {
+    if (text.size() != 8 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const long y = std::stol(std::string(text.substr(0, 4)));
+    const long m = std::stol(std::string(text.substr(4, 2)));
+    const long d = std::stol(std::string(text.substr(6, 2)));
+    if (m < 1 || m > 12 || d < 1 || d > 31) return std::nullopt;
+    const long a = (m - 14) / 12;
+    return (1461 * (y + 4800 + a)) / 4 + (367 * (m - 2 - 12 * a)) / 12 -
+           (3 * ((y + 4900 + a) / 100)) / 4 + d - 32075;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
 }
 
 } // namespace
@@ -228,6 +276,7 @@ bool cdx_open(CdxFile& f) {
     if (dir.key_length < 1 || dir.key_length > max_key_length) return false;
     CdxCursor c;
     if (cdx_top(f, dir, c) != CdxResult::ok) return false;
+    std::set<std::string> names;
     while (!c.eof) {
         CdxKey k;
         if (!cdx_current(f, dir, c, k)) return false;
@@ -236,11 +285,49 @@ bool cdx_open(CdxFile& f) {
         while (!t.name.empty() && (t.name.back() == ' ' || t.name.back() == '\0'))
             t.name.pop_back();
         t.header = k.recno;
+        // Each tag has a header and pool of its own after the directory's.
+        if ((f.tags.size() + 2) * uint64_t{tag_room} > f.src.size) return false;
+        std::string upper = t.name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (!names.insert(upper).second) return false;
         if (!read_tag_header(f, t)) return false;
         f.tags.push_back(std::move(t));
         if (cdx_next(f, dir, c) != CdxResult::ok) return false;
     }
     return true;
+}
+
+void cdx_set_key_type(CdxTagInfo& tag, const std::vector<FieldInfo>& fields) {
+    const char type = expression_type(tag.expression, fields);
+    tag.key_type = type ? type : 'C';
+    tag.fill = tag.key_type == 'C' ? ' ' : 0;
+}
+
+bool cdx_tag_readable(const CdxTagInfo& tag) {
+    // Keys are compared as bytes: a tag in another collating sequence stores
+    // weights, not the field text, and cannot be sought with it.
+    return tag.collation.empty() || tag.collation == "MACHINE";
+}
+
+std::string cdx_seek_key(const CdxTagInfo& tag, std::string_view text) {
+    const std::string_view t = trimmed(text);
+    if (tag.key_type == 'D' && tag.key_length == 8) {
+        if (t.empty()) return double_key(0); // the empty date
+        if (auto day = julian_day(t)) return double_key(static_cast<double>(*day));
+    } else if (tag.key_type == 'N' && !t.empty()) {
+        const std::string s(t);
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (end == s.c_str() + s.size()) {
+            if (tag.key_length == 8) return double_key(v);
+            if (tag.key_length == 4 && v >= INT32_MIN && v <= INT32_MAX) { // integer fields
+                const uint32_t x = static_cast<uint32_t>(static_cast<int32_t>(v)) ^ 0x80000000u;
+                return {static_cast<char>(x >> 24), static_cast<char>(x >> 16),
+                        static_cast<char>(x >> 8), static_cast<char>(x)};
+            }
+        }
+    }
+    return std::string(text);
 }
 
 CdxResult cdx_top(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
@@ -289,17 +376,21 @@ CdxResult cdx_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof) {
 }
 
 CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
-                   bool& found) {
+                   bool& found, bool after) {
     found = false;
     c = CdxCursor{};
     std::string_view probe = text.substr(0, std::min<size_t>(text.size(), tag.key_length));
+    auto beyond = [&](const std::string& key) {
+        const int cmp = compare_prefix(key, probe);
+        return after ? cmp > 0 : cmp >= 0;
+    };
     uint32_t offset = tag.root;
     for (int depth = 0;; ++depth) {
         if (depth >= max_depth) return CdxResult::damaged;
         auto n = cdx_node(f, tag, offset);
         if (!n) return CdxResult::damaged;
         auto at = std::find_if(n->keys.begin(), n->keys.end(),
-                               [&](const CdxKey& k) { return compare_prefix(k.key, probe) >= 0; });
+                               [&](const CdxKey& k) { return beyond(k.key); });
         if (n->leaf()) {
             c.leaf = offset;
             c.index = static_cast<uint32_t>(at - n->keys.begin());
@@ -316,12 +407,61 @@ CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, Cdx
     while (!c.eof) {
         CdxKey k;
         if (!cdx_current(f, tag, c, k)) return CdxResult::damaged;
-        if (compare_prefix(k.key, probe) >= 0) break;
+        if (beyond(k.key)) break;
         if (cdx_next(f, tag, c) != CdxResult::ok) return CdxResult::damaged;
     }
     if (c.eof) return CdxResult::ok;
     CdxKey k;
     if (!cdx_current(f, tag, c, k)) return CdxResult::damaged;
+    found = text.size() <= tag.key_length && compare_prefix(k.key, probe) == 0;
+    return CdxResult::ok;
+}
+
+CdxResult cdx_order_top(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
+    if (!tag.descending) return cdx_top(f, tag, c);
+    c = CdxCursor{};
+    bool bof = false;
+    return cdx_prev(f, tag, c, bof); // from eof: the last key stored (an empty tag stays eof)
+}
+
+CdxResult cdx_order_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c) {
+    if (!tag.descending) return cdx_next(f, tag, c);
+    if (c.eof) return CdxResult::ok;
+    bool bof = false;
+    const CdxResult r = cdx_prev(f, tag, c, bof);
+    if (bof) c.eof = true; // past the first key stored: the end of this order
+    return r;
+}
+
+CdxResult cdx_order_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof) {
+    if (!tag.descending) return cdx_prev(f, tag, c, bof);
+    bof = false;
+    if (c.eof) return cdx_top(f, tag, c); // the last key of this order
+    const CdxCursor here = c;
+    const CdxResult r = cdx_next(f, tag, c);
+    if (r == CdxResult::ok && c.eof) {
+        c = here; // before the first key of this order: stay on it
+        bof = true;
+    }
+    return r;
+}
+
+CdxResult cdx_order_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
+                         bool& found) {
+    if (!tag.descending) return cdx_seek(f, tag, text, c, found);
+    // The last key stored that is at most the text over its length: the
+    // first of this order that begins with it, or the one that would follow it.
+    found = false;
+    bool ignored = false, bof = false;
+    if (cdx_seek(f, tag, text, c, ignored, true) != CdxResult::ok) return CdxResult::damaged;
+    if (cdx_prev(f, tag, c, bof) != CdxResult::ok) return CdxResult::damaged;
+    if (bof || c.eof) {
+        c = CdxCursor{}; // every key sorts after the text: past the end of this order
+        return CdxResult::ok;
+    }
+    CdxKey k;
+    if (!cdx_current(f, tag, c, k)) return CdxResult::damaged;
+    const std::string_view probe = text.substr(0, std::min<size_t>(text.size(), tag.key_length));
     found = text.size() <= tag.key_length && compare_prefix(k.key, probe) == 0;
     return CdxResult::ok;
 }

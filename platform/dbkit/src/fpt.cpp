@@ -13,7 +13,8 @@ constexpr uint32_t block_header_size = 8;
 bool fpt_read_header(Source& s, FptInfo& info) {
     std::array<uint8_t, 8> h{};
     if (!source_read(s, 0, h)) return false;
-    info.block_size = be16(h, 6);
+    // 16 bits at 6; engines that write blocks of 64 KB or more use 32 bits at 4.
+    info.block_size = be16(h, 6) != 0 ? be16(h, 6) : be32(h, 4);
     return info.block_size != 0;
 }
 

@@ -71,14 +71,19 @@ DbTag* d4tag(DbTable* t, const char* tag_name) {
 
 void d4tag_select(DbTable* t, DbTag* tag) {
     if (!t || (tag && tag->table != t)) return;
+    if (tag && !failed(t) && !cdx_tag_readable(t->cdx->tags[tag->index])) {
+        index_damaged(*t); // a tag whose keys the kit cannot read is refused
+        return;
+    }
     t->selected = tag;
 }
 
 int t4top(DbTag* tag) {
     if (!tag || failed(tag->table)) return -1;
     DbTable& t = *tag->table;
-    if (cdx_top(*t.cdx, t.cdx->tags[tag->index], tag->cursor) != CdxResult::ok)
-        return index_damaged(t);
+    const CdxTagInfo& info = t.cdx->tags[tag->index];
+    if (!cdx_tag_readable(info)) return index_damaged(t);
+    if (cdx_order_top(*t.cdx, info, tag->cursor) != CdxResult::ok) return index_damaged(t);
     return tag->cursor.eof ? r4eof : 0;
 }
 
@@ -93,8 +98,9 @@ int d4top(DbTable* t) {
 int d4seek(DbTable* t, const char* key) {
     if (failed(t) || !key || !t->selected) return -1;
     DbTag& tag = *t->selected;
+    const CdxTagInfo& info = t->cdx->tags[tag.index];
     bool found = false;
-    if (cdx_seek(*t->cdx, t->cdx->tags[tag.index], key, tag.cursor, found) != CdxResult::ok)
+    if (cdx_order_seek(*t->cdx, info, cdx_seek_key(info, key), tag.cursor, found) != CdxResult::ok)
         return index_damaged(*t);
     int rc = load_at_cursor(*t, tag);
     if (rc != 0) return rc;
@@ -116,7 +122,7 @@ int skip_back_tag(DbTable& t, DbTag& tag, long n) {
     const CdxTagInfo& info = t.cdx->tags[tag.index];
     for (long i = 0; i > n; --i) {
         bool bof = false;
-        if (cdx_prev(*t.cdx, info, tag.cursor, bof) != CdxResult::ok) return index_damaged(t);
+        if (cdx_order_prev(*t.cdx, info, tag.cursor, bof) != CdxResult::ok) return index_damaged(t);
         if (bof) {
             int rc = load_at_cursor(t, tag);
             return rc != 0 ? rc : r4bof;
@@ -139,7 +145,7 @@ int d4skip(DbTable* t, long n) {
     DbTag& tag = *t->selected;
     const CdxTagInfo& info = t->cdx->tags[tag.index];
     for (long i = 0; i < n && !tag.cursor.eof; ++i)
-        if (cdx_next(*t->cdx, info, tag.cursor) != CdxResult::ok) return index_damaged(*t);
+        if (cdx_order_next(*t->cdx, info, tag.cursor) != CdxResult::ok) return index_damaged(*t);
     return load_at_cursor(*t, tag);
 }
 

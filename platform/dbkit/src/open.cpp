@@ -41,20 +41,6 @@ bool open_memo(DbTable& t, const std::string& base) {
     return true;
 }
 
-// Keys are compared as bytes: a tag in another collating sequence stores
-// weights, not the field text, and cannot be sought with it.
-bool machine_collation(const CdxTagInfo& tag) {
-    return tag.collation.empty() || tag.collation == "MACHINE";
-}
-
-bool tag_supported(CdxTagInfo& tag, const DbfInfo& info) {
-    if (tag.has_for || tag.descending || !machine_collation(tag)) return false;
-    std::vector<KeyPart> parts;
-    if (parse_key_expression(tag.expression, info.fields, parts))
-        tag.fill = key_fill(parts, info.fields);
-    return true;
-}
-
 bool open_index(DbTable& t, const std::string& base) {
     t.index_name = base + ".CDX";
     auto path = find_file(t.index_name);
@@ -64,9 +50,9 @@ bool open_index(DbTable& t, const std::string& base) {
         return false;
     }
     t.cdx.emplace();
-    bool ok = source_open_host(t.cdx->src, *path) && cdx_open(*t.cdx);
-    for (size_t i = 0; ok && i < t.cdx->tags.size(); ++i)
-        ok = tag_supported(t.cdx->tags[i], t.info);
+    const bool ok = source_open_host(t.cdx->src, *path) && cdx_open(*t.cdx);
+    if (ok)
+        for (CdxTagInfo& tag : t.cdx->tags) cdx_set_key_type(tag, t.info.fields);
     if (!ok) {
         report_error(t.cb, e4index, t.index_name);
         return false;

@@ -50,6 +50,11 @@ int dos_critical_error(Machine& m, uint16_t ax, uint16_t di, uint16_t bp, uint16
 
 // Names of the entries of a host folder (empty when it cannot be read).
 std::vector<std::string> dos_list_dir(const std::string& dir);
+// The entry of `dir` named `name` in any case (the exact name first), whether
+// or not a link there leads anywhere.
+std::optional<std::string> dos_entry(const std::string& dir, std::string_view name);
+// True when `path`, with every link followed, is a file under `dir`.
+bool dos_inside(const std::string& dir, const std::string& path);
 // The host file of a DOS program name: `.COM` then `.EXE` when the name has no
 // extension, matched in any case in the current directory and then, with
 // `search_path`, in the folders of Config::dos_path; it must be executable.

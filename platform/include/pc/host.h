@@ -25,6 +25,10 @@ struct Host {
     virtual void tone(Machine& m, uint32_t hz) = 0;
     // The program ends with `code`.
     virtual void at_exit(Machine& m, int code) = 0;
+    // The program is about to exec or spawn another one, and a spawned child
+    // has ended: a host may pass its input on to the other program.
+    virtual void before_handover(Machine&) {}
+    virtual void after_child(Machine&) {}
 };
 
 std::unique_ptr<Host> make_headless_host(Machine& m);

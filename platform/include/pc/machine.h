@@ -29,8 +29,11 @@ struct Config {
     std::string script_text;         // script given inline (used when `script` is "")
     std::string shot_dir = ".";      // where screenshots go
     std::string printer = "PRN.TXT"; // file appended to, or "|command args"
-    uint32_t free_memory = 600000;   // farcoreleft() answer
-    std::string trace;               // trace file ("" none)
+    // How long a printer command may leave a write without taking output, or
+    // the closing printer waiting for its exit, before it is ended.
+    uint32_t printer_grace_ms = 3000;
+    uint32_t free_memory = 600000; // farcoreleft() answer
+    std::string trace;             // trace file ("" none)
     Adapter adapter = Adapter::vga_colour;
     bool exit_throws = false;          // pc::exit throws ProgramExit (unit tests)
     bool echo_console = true;          // copy console text to host stdout/stderr
@@ -43,6 +46,7 @@ struct Config {
     std::string fault;         // injected fault: "printer" or "disk:<name>" ("" none)
     std::string record;        // record file written when the run ends ("" none)
     std::string dos_path;      // DOS PATH: ':'-separated host folders
+    std::string script_pos;    // file with the script's place, shared along a chain of programs
     bool shot_at_exit = false; // headless: final.png also on an ordinary exit
 };
 

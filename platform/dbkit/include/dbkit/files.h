@@ -90,11 +90,13 @@ struct CdxTagInfo {
     uint32_t root = 0;   // offset of its root node
     uint16_t key_length = 0;
     uint8_t options = 0;
-    bool descending = false;
+    bool descending = false; // keys stored ascending, walked from the end
     bool has_for = false;
-    std::string expression; // key expression as stored
-    std::string collation;  // collating sequence name; empty or "MACHINE" for byte order
-    uint8_t fill = ' ';     // byte that trailing-count compression drops
+    std::string expression;     // key expression as stored
+    std::string for_expression; // FOR clause as stored ("" none)
+    std::string collation;      // collating sequence name; empty or "MACHINE" for byte order
+    char key_type = 'C';        // 'C' text, 'N' number, 'D' date, 'L' logical
+    uint8_t fill = ' ';         // byte that trailing-count compression drops
 };
 
 struct CdxKey {
@@ -126,8 +128,17 @@ struct CdxFile {
     uint64_t node_reads = 0; // nodes decoded from the file
 };
 
-// Reads the tag directory and each tag's header.
+// Reads the tag directory and each tag's header. Duplicate tag names, or more
+// tags than the file has room for, make a damaged index.
 bool cdx_open(CdxFile& f);
+// Sets a tag's key type and fill byte from the type of its key expression
+// over the table's fields.
+void cdx_set_key_type(CdxTagInfo& tag, const std::vector<FieldInfo>& fields);
+// True when the kit can read the tag's keys: byte-order collation.
+bool cdx_tag_readable(const CdxTagInfo& tag);
+// The stored key that a seek text stands for: numbers and YYYYMMDD dates of
+// numeric and date tags in their binary key form, other texts as they are.
+std::string cdx_seek_key(const CdxTagInfo& tag, std::string_view text);
 // One node of a tag (decoded; from the cache when there).
 std::shared_ptr<const CdxNode> cdx_node(CdxFile& f, const CdxTagInfo& tag, uint32_t offset);
 
@@ -147,10 +158,20 @@ CdxResult cdx_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
 // The key before the cursor (from eof: the last key). Before the first key
 // the cursor stays where it is and bof is set.
 CdxResult cdx_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof);
-// Positions on the first key >= text compared over the text's length; found
-// is set when that key begins with the text.
+// Positions on the first key >= text compared over the text's length (with
+// `after`, the first key > text); found is set when that key begins with the text.
 CdxResult cdx_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
-                   bool& found);
+                   bool& found, bool after = false);
+
+// The same walks in the tag's own order: a descending tag's first key is the
+// last one stored.
+CdxResult cdx_order_top(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
+CdxResult cdx_order_next(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c);
+CdxResult cdx_order_prev(CdxFile& f, const CdxTagInfo& tag, CdxCursor& c, bool& bof);
+// First key in the tag's order that begins with the text, else the key that
+// would follow it (eof when none).
+CdxResult cdx_order_seek(CdxFile& f, const CdxTagInfo& tag, std::string_view text, CdxCursor& c,
+                         bool& found);
 // Key and record number under the cursor; false at eof or on a damaged node.
 bool cdx_current(CdxFile& f, const CdxTagInfo& tag, const CdxCursor& c, CdxKey& out);
 
@@ -168,5 +189,9 @@ bool parse_key_expression(std::string_view expr, const std::vector<FieldInfo>& f
                           std::vector<KeyPart>& parts);
 // Blank for keys made of character fields; 0 otherwise (binary keys).
 uint8_t key_fill(const std::vector<KeyPart>& parts, const std::vector<FieldInfo>& fields);
+// Type of an expression's value ('C', 'N', 'D', 'L'), 0 when not known: the
+// type of its first operand (a field, a literal, a known function or a
+// parenthesised expression), since xBase operators join operands of one type.
+char expression_type(std::string_view expr, const std::vector<FieldInfo>& fields);
 
 } // namespace dbkit

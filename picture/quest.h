@@ -1,0 +1,50 @@
+// The feedback questionnaire's answers (kept for the run only) and the pieces
+// the printed letter shares with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int kAnswerText = 40;
+
+extern int16_t rating_answers[15];
+extern int16_t choice_answers[17];
+extern char text_answers[9][kAnswerText];
+extern char comment_answer[kAnswerText];
+extern char sender_answers[6][kAnswerText];
+
+// 1 when the field text is accepted: 0 (empty, "0", no digits) or lo..hi;
+// else a beep, the text emptied, 0.
+int check_range(int lo, char* text, int hi);
+
+void draw_key_button(int x, int y, int margin, int slot, const char* text);
+void show_prev_next_buttons();
+void show_next_button();
+void show_prev_print_buttons();
+
+// The printed letter (F7 on the final page): 27.
+int print_letter();
+
+struct fld_info_struct;
+int ask_question(const char* node, fld_info_struct* set, const char* layout);
+
+// Printer output of the letter: nothing is sent once printer_error_flag is set.
+int prn_putc(int c);
+void prn_blanks(int count);
+void prn_newline();
+void prn_string(const char* s);
+void prn_indent_string(const char* s);
+void prn_indent_line(const char* s);
+void prn_flush();
+
+struct rect13;
+void put_string_at(const char* s, int attr, int row, int col);
+int yes_no_wait(const rect13* yes, const rect13* no, int attr);
+int printer_dialog(int which);
+int printer_ready();
+// The letter's pieces in sending order, each sent after five blanks.
+std::vector<std::string> letter_pieces(int month, int day, int year);
+// The driving-game argument "/%c%c%d" of a skill, a sound and a car row.
+void make_game_args(int skill, int sound, int car, char* out, size_t size);

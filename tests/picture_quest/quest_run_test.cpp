@@ -1,0 +1,101 @@
+// The questionnaire run end to end: answers typed across pages, a refused
+// rating, Enter on a page's last field, PgUp back from the last page, the
+// printed letter after the printer-ready dialog, a printer that is off line,
+// and the hand-over to the multimedia interface at the end.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "../common/program_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::slurp;
+
+struct QuestDisk : e2e::Folder {
+    QuestDisk() : e2e::Folder("/tmp/vako-quest-XXXXXX") {
+        for (const auto& e : fs::directory_iterator(QUEST_DEMO)) {
+            const std::string ext = e.path().extension().string();
+            const std::string name = e.path().filename().string();
+            if (ext == ".DBF" || ext == ".CDX" || ext == ".FPT" || ext == ".SET" ||
+                name == "vakoglim.res" || name == "wheelbx.ecp")
+                fs::copy_file(e.path(), dir / name);
+        }
+        fs::copy_file(fs::path(QUEST_DISK) / "vakoglim.glb", dir / "vakoglim.glb");
+        fs::copy_file(SEQ_STANDIN, dir / "VAKOINTE.EXE");
+    }
+    int run(const std::string& script, const std::vector<std::string>& args,
+            std::map<std::string, std::string> env = {}) const {
+        std::ofstream(dir / "script.txt") << script;
+        env["VPC_SCRIPT"] = (dir / "script.txt").string();
+        env["VPC_RECORD"] = (dir / "record.txt").string();
+        env["VPC_STANDIN_LOG"] = (dir / "standins.log").string();
+        env["VPC_SETTLE_US"] = "20000";
+        return e2e::run_program(dir, VAKOGLIM_BIN, args, env);
+    }
+    std::string letter() const { return slurp(dir / "PRN.TXT"); }
+    std::string record() const { return slurp(dir / "record.txt"); }
+    std::string handed_to() const { return slurp(dir / "standins.log"); }
+};
+
+// The letter without its date line, which follows the clock.
+std::string undated(const std::string& letter) {
+    return std::regex_replace(letter, std::regex("Date:  [0-9]+-[0-9]+-[0-9]+"), "Date:  ?");
+}
+
+TEST(Questionnaire, AnswersAcrossPagesReachTheLetter) {
+    QuestDisk disk;
+    // The introduction pages open with a transition that a key would cut short.
+    const std::string script = "wait 3000\nkey pgdn\n" // introduction
+                               "wait 3000\nkey pgdn\n" // how to answer
+                               "text 11\nkey tab\n"    // page 2: refused with a beep
+                               "text 7\nkey tab\nkey pgdn\n"
+                               "text 5\nkey enter\ntext 6\nkey enter\ntext 7\nkey enter\n"
+                               "text Sedan\nkey pgdn\n"      // page 4
+                               "text 2\nkey pgdn\n"          // page 5
+                               "text 1\nkey pgdn\n"          // page 6
+                               "text Great disk\nkey pgdn\n" // page 7
+                               "key pgdn\nkey pgdn\nkey pgdn\nkey pgdn\n"
+                               "text 1\nkey pgdn\n"                      // page 12
+                               "text Ann\nkey tab\ntext Lee\nkey pgup\n" // page 13, back
+                               "key tab\ntext 2\nkey pgdn\n" // page 12 again: its second answer
+                               "key pgdn\n"                  // page 13 to the final page
+                               "key f7\nkey y\n"
+                               "key esc\n";
+    EXPECT_EQ(disk.run(script, {"-n8", "-c0"}), 0);
+    const std::string letter = disk.letter();
+    for (const char* piece :
+         {"From: Ann Lee\n\r", " 1. Tintora! Colors (7) Vehicle Graphics (0) Profile (0)",
+          " 2. Drive Graphics (5) Drive Challenge (6) Drive Enjoyment (7)", " 3. Sedan\n\r",
+          " 4. Shared/Copied", " 5. Share with 1 person", " 6. Great disk",
+          "386 (Currently own)             486 (  Plan to buy)"})
+        EXPECT_NE(letter.find(piece), std::string::npos) << piece << "\n" << letter;
+    EXPECT_FALSE(e2e::record_lines(disk.record(), "sound").empty()); // the refused 11
+    EXPECT_EQ(disk.handed_to(), "VAKOINTE.EXE\t-Return\n");
+}
+
+TEST(Questionnaire, EmptyAnswersPrintTheEmptyLetter) {
+    QuestDisk disk;
+    EXPECT_EQ(disk.run("key f7\nkey y\nkey esc\n", {"-n23", "-c0"}), 0);
+    EXPECT_EQ(undated(disk.letter()),
+              undated(slurp(fs::path(QUEST_GOLDEN_DIR) / "letter_empty.txt")));
+}
+
+TEST(Questionnaire, PrinterOffLineAsksAgainAndNoCancels) {
+    QuestDisk disk;
+    EXPECT_EQ(disk.run("key f7\nkey y\nkey n\nkey esc\n", {"-n23", "-c0"},
+                       {{"VPC_PRINTER_STATUS", "offline"}}),
+              0);
+    EXPECT_EQ(disk.letter(), "");
+    EXPECT_EQ(disk.handed_to(), "VAKOINTE.EXE\t-Return\n");
+}
+
+TEST(Questionnaire, NoAtTheQuestionPrintsNothing) {
+    QuestDisk disk;
+    EXPECT_EQ(disk.run("key f7\nkey n\nkey esc\n", {"-n23", "-c0"}), 0);
+    EXPECT_EQ(disk.letter(), "");
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// Fonts made by fntmake hold the accented letters where the library looks
+// for them: a code page 850 text byte goes through the library's table to a
+// font code, and that code must hold the letter's glyph.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fnt_func.h"
+#include "setfile.h"
+
+namespace {
+
+// Set pixels of glyph `code`, as (x, y) pairs.
+std::vector<std::pair<int, int>> pixels(const settool::SetFont& f, int code) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.bwidth * 8; ++x)
+            if (f.pixel(code - f.first_char, x, y)) out.emplace_back(x, y);
+    return out;
+}
+
+bool covers(const std::vector<std::pair<int, int>>& big,
+            const std::vector<std::pair<int, int>>& small) {
+    for (const auto& p : small)
+        if (std::find(big.begin(), big.end(), p) == big.end()) return false;
+    return true;
+}
+
+TEST(FontMaker, AccentedLettersSitWhereTheLibraryDrawsThemFrom) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fntmake_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string out = (dir / "T.SET").string();
+    ASSERT_EQ(
+        std::system((std::string(FNTMAKE) + " " + DEJAVU + " 24 " + out + " --last 255").c_str()),
+        0);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(settool::read_file(out, bytes));
+    std::filesystem::remove_all(dir);
+    auto font = settool::decode(bytes);
+    ASSERT_TRUE(font.has_value());
+    // Code page 850 bytes of letters made of a base letter and an accent: the
+    // glyph at the font code the library uses covers the base letter's glyph
+    // and has more (the accent).
+    const struct {
+        unsigned char cp850;
+        char base;
+    } cases[] = {{0x81, 'u'}, {0x82, 'e'}, {0x84, 'a'}, {0x94, 'o'}, {0x8E, 'A'},
+                 {0x99, 'O'}, {0x9A, 'U'}, {0xA4, 'n'}, {0x87, 'c'}, {0x90, 'E'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cp850));
+        const int code = remap_850_byte(c.cp850);
+        ASSERT_GE(code, font->first_char);
+        const auto accented = pixels(*font, code), base = pixels(*font, c.base);
+        ASSERT_FALSE(base.empty());
+        EXPECT_GT(accented.size(), base.size());
+        EXPECT_TRUE(covers(accented, base));
+    }
+}
+
+} // namespace
