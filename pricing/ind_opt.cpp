@@ -290,12 +290,27 @@ int Get_Ind_Options_DB() {
     lengths.assign(static_cast<size_t>(ind_items), 0);
     begins.assign(static_cast<size_t>(ind_items), 0);
     wrapped.clear();
+    // Measured in the font and word space the list is drawn with, so that the
+    // lines end left of the price column as they are shown.
+    std::vector<std::vector<std::string>> texts(static_cast<size_t>(ind_items));
+    const int saved_font = glob_fnt_ctrl.handle;
+    const int saved_color = glob_fnt_ctrl.color;
+    const int saved_space = current_space();
+    do_node("Ind Options Win1 setup");
+    const int list_space = current_space();
+    set_space(8);
+    for (int i = 0; i < ind_items; ++i)
+        word_wrap(ind_lines[i] ? ind_lines[i] : "", 45, 520, "[ ] ", "\\x45\\",
+                  texts[static_cast<size_t>(i)], INT_MAX);
+    set_space(list_space);
+    set_fnt(saved_font);
+    set_space(saved_space);
+    glob_fnt_ctrl.color = saved_color;
     for (int i = 0; i < ind_items; ++i) {
         const size_t k = static_cast<size_t>(i);
         begins[k] = i == 0 ? 0 : begins[k - 1] + lengths[k - 1];
         const std::string word = ind_price_word(ind_prices[i]);
-        std::vector<std::string> lines;
-        word_wrap(ind_lines[i] ? ind_lines[i] : "", 45, 520, "[ ] ", "\\x45\\", lines, INT_MAX);
+        const std::vector<std::string>& lines = texts[k];
         for (size_t l = 0; l < lines.size(); ++l) {
             wrapped.push_back(l == 0 ? lines[l] + "\\x530\\" + word : lines[l]);
             ++lengths[k];

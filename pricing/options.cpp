@@ -61,11 +61,48 @@ void show_command(int index, bool highlight) {
     show_pic(name.c_str());
 }
 
+constexpr int kScreenRight = 640; // the fifth and sixth columns are cut here
+
 void package_focus(int p) {
-    set_rect_pel(static_cast<unsigned>(297 + 78 * p), 22, 74, 20, 15);
+    const int x = 297 + 78 * p;
+    if (x >= kScreenRight) return;
+    set_rect_pel(static_cast<unsigned>(x), 22,
+                 static_cast<unsigned>(std::min(74, kScreenRight - x)), 20, 15);
+}
+
+// Draws as much of `text` as fits left of the screen's right edge.
+void draw_cut(int x, int y, int color, std::string text) {
+    while (!text.empty() && x + fnt_str_len(text.c_str()) > kScreenRight) text.pop_back();
+    if (!text.empty()) fnt_disp_para(x, y, color, text.c_str(), static_cast<int>(text.size()), 0);
+}
+
+// Runs `measure` in the font and word space the list is drawn with (its set-up
+// node and 8), so that wrapped rows and marks fit as they are shown.
+template <class F>
+void in_list_font(F measure) {
+    const int saved_font = glob_fnt_ctrl.handle;
+    const int saved_color = glob_fnt_ctrl.color;
+    do_node("Options Win1 setup");
+    const int space = current_space();
+    set_space(8);
+    measure();
+    set_space(space);
+    set_fnt(saved_font);
+    glob_fnt_ctrl.color = saved_color;
+}
+
+// Marks of the contents rows that end left of the screen's edge: after the pen
+// moves to 300, each mark follows seven blanks.
+int marks_on_screen(int packages) {
+    const font_stru* f = glob_fnt_ctrl.font;
+    const int mark = fnt_width('x') + (f != nullptr ? f->h_gap : 0);
+    int end = 300, n = 0;
+    while (n < packages && (end += 7 * current_space() + mark) <= kScreenRight) ++n;
+    return n;
 }
 
 void show_list() {
+    if (options_lines.empty()) return;
     DispInfo("WIN1.ECL", "Options Win1 setup", options_lines, options_top, options_rows,
              options_last, 28, 78);
 }
@@ -111,24 +148,30 @@ void display_pep_names() {
     set_space(10);
     const int n = shown_packages();
     for (int p = 0; p < n; ++p) {
-        const std::string label =
-            std::string("( )") + (pep_names && pep_names[p] ? pep_names[p] : "");
-        fnt_disp_para(300 + 78 * p, 27, 15, label.c_str(), static_cast<int>(label.size()), 0);
+        draw_cut(300 + 78 * p, 27, 15,
+                 std::string("( )") + (pep_names && pep_names[p] ? pep_names[p] : ""));
     }
-    if (CURRENT_PEP >= 0 && CURRENT_PEP < n)
-        fnt_disp_para(300 + 78 * CURRENT_PEP, 27, 15, "(x)", 3, 0);
+    if (CURRENT_PEP >= 0 && CURRENT_PEP < n) draw_cut(300 + 78 * CURRENT_PEP, 27, 15, "(x)");
     set_space(options_space);
 }
 
 void build_options_lines() {
     options_lines.clear();
     MAP = getPEPMap(&num_strs);
-    const int n = shown_packages();
+    int n = 0;
+    std::vector<std::vector<std::string>> wrapped_rows;
+    in_list_font([&] {
+        n = marks_on_screen(shown_packages());
+        for (int i = 0; MAP != nullptr && i < num_strs; ++i) {
+            wrapped_rows.emplace_back();
+            word_wrap(MAP[i].text ? MAP[i].text : "", 28, 350, "\\c15\\", "\\c15\\",
+                      wrapped_rows.back(), INT_MAX);
+        }
+    });
     for (int i = 0; MAP != nullptr && i < num_strs; ++i) {
         const pep_map_row& row = MAP[i];
         options_lines.emplace_back("\\n");
-        std::vector<std::string> lines;
-        word_wrap(row.text ? row.text : "", 28, 350, "\\c15\\", "\\c15\\", lines, INT_MAX);
+        const std::vector<std::string>& lines = wrapped_rows[static_cast<size_t>(i)];
         std::string marks = "\\c14\\\\x300\\";
         for (int p = 0; p < n; ++p) {
             const bool in = static_cast<size_t>(p) < row.in_package.size() &&
@@ -145,7 +188,7 @@ void build_options_lines() {
 void package_display() {
     display_pep_names();
     build_options_lines();
-    if (!options_lines.empty()) show_list();
+    show_list();
     show_pic("win2.ecl");
     do_node("Options Win2 setup");
     const int n = shown_packages();
@@ -154,8 +197,7 @@ void package_display() {
         const double amounts[3] = {pep_price[p], pep_save[p], net_price(pep_price[p], pep_save[p])};
         const int ys[3] = {350, 365, 387};
         for (int k = 0; k < 3; ++k) {
-            const std::string text = price_to_buf(static_cast<float>(amounts[k]), 0, 0);
-            fnt_disp_para(x, ys[k], 14, text.c_str(), static_cast<int>(text.size()), 0);
+            draw_cut(x, ys[k], 14, price_to_buf(static_cast<float>(amounts[k]), 0, 0));
         }
     }
 }
@@ -223,7 +265,10 @@ int options(int) {
     four_part_wipe("opt1");
     get_option_pack_data(MODEL_LINE, 0, MODEL, &num_pep);
     if (num_pep == 0) return 0;
+    // The package arrays are fetched again: the build may have been redone.
     pep_names = get_package_names();
+    pep_price = get_package_prices();
+    pep_save = get_package_savings();
     shown = shown_packages();
     if (CURRENT_PEP >= shown) CURRENT_PEP = 0;
     do_node("Options tp");

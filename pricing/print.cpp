@@ -139,15 +139,15 @@ kind kind_of(const arg& a) {
     return kind::integer;
 }
 
-// One validated conversion spec with its value.
-std::string format_one(const std::string& spec, const arg& a) {
+// One checked conversion with its value.
+std::string format_one(const std::string& conv, const arg& a) {
     const auto run = [&](auto value) {
         std::vector<char> buf(64);
-        int n = std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
+        int n = std::snprintf(buf.data(), buf.size(), conv.c_str(), value);
         if (n < 0) return std::string();
         if (static_cast<size_t>(n) >= buf.size()) {
             buf.resize(static_cast<size_t>(n) + 1);
-            std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
+            std::snprintf(buf.data(), buf.size(), conv.c_str(), value);
         }
         return std::string(buf.data(), static_cast<size_t>(n));
     };

@@ -101,7 +101,12 @@ struct Disk {
                                            "VPC_SHOTS=" + shots,
                                            "VPC_RECORD=" + file("run.rec"),
                                            "VPC_PRINTER=" + file("PRN.TXT")};
-        for (const std::string& s : settings) env_store.push_back(s);
+        // A setting given by the test replaces the default of the same name.
+        for (const std::string& s : settings) {
+            const std::string key = s.substr(0, s.find('=') + 1);
+            std::erase_if(env_store, [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+            env_store.push_back(s);
+        }
         std::vector<char*> envp;
         for (char** e = environ; *e; ++e)
             if (std::strncmp(*e, "VPC_", 4) != 0) envp.push_back(*e);

@@ -97,6 +97,37 @@ TEST(PricingMainMenu, OkOnALineWithoutModelsKeepsTheVehicle) {
     EXPECT_EQ(yellow, 0);
 }
 
+// Pixels of the summary's yellow (colour 14) in a rectangle of a shot.
+int yellow_pixels(const Image& f, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = static_cast<size_t>((y * f.width + x) * 3);
+            if (f.rgb[i] > 200 && f.rgb[i + 1] > 200 && f.rgb[i + 2] < 100) ++n;
+        }
+    return n;
+}
+
+TEST(PricingMainMenu, ModelWithoutPackagesShowsNoPackage) {
+    // The second model of line 3 of the fixture has no packages.
+    Disk d;
+    d.start(kPointerAway + to_line0() + "shot before\nkey alt+m\nclick 300 236\nclick 300 356\n" +
+                kPointerAway + "key alt+o\nshot after\nkey alt+o\nshot packages\n",
+            {}, {"VPC_SETTLE_US=6000000"}); // two screens drawn before the last shot
+    EXPECT_EQ(d.exit_code, 86) << d.records;
+    const auto before = load_png(d.shot("before"));
+    const auto after = load_png(d.shot("after"));
+    ASSERT_TRUE(before && after);
+    // The package name at (470, 220); its price at (540, 220) shows "n/c".
+    EXPECT_GT(yellow_pixels(*before, 465, 218, 520, 236), 0);
+    EXPECT_EQ(yellow_pixels(*after, 465, 218, 520, 236), 0);
+    EXPECT_GT(yellow_pixels(*after, 540, 218, 620, 236), 0);
+    // The packages screen has nothing to show and returns to the menu.
+    const auto packages = load_png(d.shot("packages"));
+    ASSERT_TRUE(packages);
+    EXPECT_TRUE(summary_area(*packages) == summary_area(*after));
+}
+
 TEST(PricingMainMenu, GoldenMainMenuOnTheDemoDisk) {
     Disk d(PRICING_DEMO_DISK);
     d.start(kPointerAway + to_line0() + "shot menu\n");

@@ -144,6 +144,18 @@ const ScreenCase screen_cases[] = {
      {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A", "$920", "[x]3.0L V6 engine",
       "Total Additional Options: $895"},
      {}},
+    // With two packages the focus cycles through the four commands and the
+    // two labels only: Left from PgUp lands on the second package.
+    {"left from PgUp reaches the last existing package",
+     "key alt+o\n" + W + "key left\nkey alt+i\n" + W + "key alt+o\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A"},
+     {}},
+    // Alt-C leaves the individual options and the packages screen uncommitted:
+    // the check is undone with the visit.
+    {"alt-c cancels the individual options",
+     open_ind_opt(0) + "key down\nkey enter\nkey alt+c\n" + W,
+     {"[ ]3.0L V6 engine", "Total Additional Options: $0 "},
+     {"[x]"}},
     // A (OK), B (cancelled), A again: A's saved list comes back with its marks;
     // the quit then goes through an ASan build with nothing freed twice.
     {"individual options reuse A, B, A",
@@ -172,5 +184,25 @@ TEST_P(PricingScreens, PrintedResult) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PricingScreens, ::testing::ValuesIn(screen_cases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+} // namespace
+
+namespace {
+
+// A printer that is not ready: every write brings up the critical-error box,
+// Esc lets the write pass and the report goes on; the program then leaves
+// the print menu and Esc on the main menu hands over to the launcher.
+TEST(PricingPrint, PrinterNotReadyGoesThroughTheCriticalErrorBox) {
+    Disk d;
+    std::string s = start_at_line0() + "key alt+t\n" + W + "shot menu\nkey alt+o\nshot box\n";
+    s += keys("esc", 120);
+    ASSERT_EQ(d.start(s, {}, {"VPC_FAULT=printer"}), 0) << d.records;
+    EXPECT_EQ(d.printer(), "");
+    EXPECT_EQ(d.lines("exec").size(), 1u) << d.records;
+    const auto menu = pricing_test::load_png(d.shot("menu"));
+    const auto box = pricing_test::load_png(d.shot("box"));
+    ASSERT_TRUE(menu && box);
+    EXPECT_FALSE(*menu == *box);
+}
 
 } // namespace
