@@ -41,10 +41,11 @@ std::optional<Image> summary_of(const Disk& d, const std::string& shot) {
 // The mouse pointer out of the summary.
 const std::string kPointerAway = "move 5 470\n";
 
-// Packages, individual options of package 0, its third option checked, OK.
-const std::string kCheckAnOption =
-    "key alt+o\nkey alt+i\nkey tab\nkey tab\nkey down\nkey down\nkey enter\n"
-    "key alt+o\n";
+// Packages, individual options of package 0, its second and fifth options
+// checked (priced items of the fixture), OK.
+const std::string kCheckAnOption = "key alt+o\nkey alt+i\nkey tab\nkey tab\nkey down\nkey "
+                                   "enter\nkey down\nkey down\nkey down\nkey enter\n"
+                                   "key alt+o\n";
 // The model screen, a click on the third model line, OK.
 const std::string kChangeToLine2 = "key alt+m\nclick 300 220\nmove 5 470\nkey alt+o\n";
 // The model screen, then Cancel.

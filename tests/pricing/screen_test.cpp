@@ -139,7 +139,9 @@ TEST(PricingScreen, WordWrapKeepsLinesWithinTheMargins) {
             ++words;
             p = e;
         }
-        if (words > 1) EXPECT_LE(45 + width - 1, 300) << out[i];
+        if (words > 1) {
+            EXPECT_LE(45 + width - 1, 300) << out[i];
+        }
     }
     EXPECT_EQ(joined, text); // nothing lost, nothing added
     out.clear();

@@ -1,0 +1,163 @@
+// The list positions of the packages and individual options screens, run in
+// this process on a generated database (one model with six packages of 50
+// standard and 50 optional items, several hundred contents rows): the keys of
+// a script move the lists, and the run ends when the script is used up while
+// the screen waits, leaving the screen's state to be read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "driver.h"
+#include "ind_opt.h"
+#include "model.h"
+#include "mouse.h"
+#include "options.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+#include "quoved.h"
+#include "variant.h"
+#include "vgastart.h"
+#include "vmode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The generated tables beside the fixture disk's pictures, fonts and resource
+// file, written once for the test program.
+const fs::path& disk() {
+    static const fs::path d = [] {
+        const fs::path dir =
+            fs::temp_directory_path() / ("pricing_lists_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        const std::string cmd = std::string("\"") + GEN_LARGE_DB_PATH + "\" \"" + DEMO_DB_TEXTS +
+                                "\" \"" + dir.string() + "\" 1 1 > /dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        for (const auto& e : fs::directory_iterator(fs::path(PRICING_FIXTURE))) {
+            const std::string ext = e.path().extension().string();
+            if (ext == ".DBF" || ext == ".CDX" || ext == ".FPT") continue;
+            fs::copy_file(e.path(), dir / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+        return dir;
+    }();
+    return d;
+}
+
+struct Cleanup {
+    ~Cleanup() {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("pricing_lists_" + std::to_string(::getpid())),
+                       ec);
+    }
+} cleanup;
+
+// Starts the program's state on the generated model and runs `screen` with
+// the script until the script is used up.
+template <class F>
+void run_screen(const std::string& script, F screen) {
+    const fs::path old = fs::current_path();
+    fs::current_path(disk());
+    pc::Config c;
+    c.exit_throws = true;
+    c.echo_console = false;
+    c.shot_dir = ::testing::TempDir();
+    c.script_settle_us = 3000000;
+    c.script_text = "wait 6000\n" + script;
+    pc::boot(c);
+    int ended = -1;
+    try {
+        lib_set_variant(LibVariant::pricing);
+        VDBSetVariant(VdbVariant::pricing);
+        VDBInitVakoDb(0);
+        vga_startup("quovantd.glb");
+        vmode(3);
+        pd_init();
+        open_fonts_and_resources();
+        num_modline = get_num_model_line_records();
+        model_line_names = get_model_line_strs();
+        MODEL_LINE = 0;
+        get_model_text();
+        MODEL = 0;
+        package_update();
+        screen();
+    } catch (const pc::ProgramExit& e) {
+        ended = e.code;
+    }
+    EXPECT_EQ(ended, 86) << "the run should end while the screen waits for a key";
+    // What the program's end would release, for the next run in this process.
+    close_fonts_and_resources();
+    VDBDeInitVakoDb();
+    fs::current_path(old);
+}
+
+// Keys each typed once the list has been drawn again (a key during the
+// drawing would cut its picture's effect short and be taken by it).
+std::string keys(const char* key, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string("key ") + key + "\nwait 6000\n";
+    return s;
+}
+
+// The screens keep their focus between visits; these keys put it on PgUp,
+// and on the individual options' list, from wherever it was.
+const std::string kToPgUp = "key pgup\nwait 6000\n";
+const std::string kToList = "key up\nkey right\nkey up\nkey tab\nkey tab\n";
+
+// Pages of 15 rows move by 14; the last page is the first whose bottom row
+// reaches the last row, and the first page stays at 0.
+int paged_top(int downs, int ups, int last) {
+    int top = 0;
+    for (int i = 0; i < downs; ++i)
+        if (top + 14 < last) top += 14;
+    for (int i = 0; i < ups; ++i)
+        if (top != 0) top = top - 15 < 0 ? 0 : top - 14;
+    return top;
+}
+
+struct PageCase {
+    int downs, ups;
+};
+
+TEST(PricingLists, PackageContentsPageByFourteenRows) {
+    for (const PageCase c : {PageCase{1, 0}, PageCase{2, 0}, PageCase{40, 0}, PageCase{40, 1},
+                             PageCase{40, 40}, PageCase{0, 3}}) {
+        run_screen(kToPgUp + keys("alt+d", c.downs) + keys("alt+u", c.ups), [] { options(0); });
+        ASSERT_GT(options_last, 15 * 14) << "the model should have many contents rows";
+        EXPECT_EQ(options_top, paged_top(c.downs, c.ups, options_last))
+            << c.downs << " down, " << c.ups << " up";
+    }
+}
+
+// Six packages: the focus cycles through the four commands and all six labels.
+TEST(PricingLists, SixPackagesAreAllReached) {
+    run_screen(kToPgUp + keys("right", 9), [] { options(0); });
+    EXPECT_EQ(CURRENT_PEP, 5);
+    run_screen(kToPgUp + keys("right", 8), [] { options(0); });
+    EXPECT_EQ(CURRENT_PEP, 4);
+    run_screen(kToPgUp + "key left\n", [] { options(0); });
+    EXPECT_EQ(CURRENT_PEP, 5);
+}
+
+// The highlight of the individual options walks item by item; the window
+// scrolls by one item when the highlight leaves it and stops at both ends.
+TEST(PricingLists, IndividualOptionsScrollItemByItem) {
+    for (const PageCase c :
+         {PageCase{5, 0}, PageCase{30, 0}, PageCase{200, 0}, PageCase{30, 10}, PageCase{30, 40}}) {
+        run_screen(kToList + keys("down", c.downs) + keys("up", c.ups), [] { ind_opt(0); });
+        ASSERT_GT(ind_items, 40);
+        int want = std::min(c.downs, ind_items - 1);
+        want = std::max(0, want - c.ups);
+        EXPECT_EQ(ind_current, want) << c.downs << " down, " << c.ups << " up";
+        EXPECT_LE(ind_top, ind_current);
+        EXPECT_LE(ind_current, ind_last_shown);
+        int rows = 0;
+        for (int i = ind_top; i <= ind_last_shown; ++i) rows += lengths[static_cast<size_t>(i)];
+        EXPECT_LE(rows, ind_rows);
+    }
+}
+
+} // namespace
