@@ -18,6 +18,7 @@ int ind_opt(int previous);
 int lease_bu(int previous);
 int detail(int previous);
 int overview(int previous);
+int compare(int previous); // reached from the overview screen only
 int help(int previous);
 int print(int previous);
 

@@ -51,7 +51,7 @@ const std::string kChangeToLine2 = "key alt+m\nclick 300 220\nmove 5 470\nkey al
 // The model screen, then Cancel.
 const std::string kModelCancel = "key alt+m\nclick 300 220\nmove 5 470\nkey esc\n";
 
-TEST(PricingMainMenu, ModelChangeResetsTheFinancingAndCancelKeepsIt) {
+TEST(PricingMainMenu, ModelChangeResetsTheFinancingCancelAndUnchangedOkKeepIt) {
     Disk fresh;
     fresh.start(kPointerAway + to_line0() + "shot line0\n" + kChangeToLine2 + "shot line2\n");
     Disk changed;
@@ -60,7 +60,10 @@ TEST(PricingMainMenu, ModelChangeResetsTheFinancingAndCancelKeepsIt) {
     Disk cancelled;
     cancelled.start(kPointerAway + to_line0() + kCheckAnOption + "shot options\n" + kModelCancel +
                     "shot back\n");
-    for (const Disk* d : {&fresh, &changed, &cancelled}) EXPECT_EQ(d->exit_code, 86);
+    Disk unchanged;
+    unchanged.start(kPointerAway + to_line0() + kCheckAnOption + "shot options\n" +
+                    "key alt+m\nkey alt+o\nshot back\n");
+    for (const Disk* d : {&fresh, &changed, &cancelled, &unchanged}) EXPECT_EQ(d->exit_code, 86);
     const auto line0 = summary_of(fresh, "line0");
     const auto line2 = summary_of(fresh, "line2");
     const auto with_options = summary_of(changed, "options");
@@ -72,6 +75,10 @@ TEST(PricingMainMenu, ModelChangeResetsTheFinancingAndCancelKeepsIt) {
     EXPECT_NE(*line2, *line0) << "the click did not change the model line";
     EXPECT_EQ(*after_change, *line2) << "the options total survived the model change";
     EXPECT_EQ(*after_cancel, *with_options2) << "Cancel changed the configuration";
+    const auto with_options3 = summary_of(unchanged, "options");
+    const auto after_ok = summary_of(unchanged, "back");
+    ASSERT_TRUE(with_options3 && after_ok);
+    EXPECT_EQ(*after_ok, *with_options3) << "OK without a change reset the configuration";
 }
 
 TEST(PricingMainMenu, OkOnALineWithoutModelsKeepsTheVehicle) {
