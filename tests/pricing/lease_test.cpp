@@ -174,6 +174,10 @@ const LeaseCase lease_cases[] = {
     {"Cancel after accepted edits",
      tab_to(0, 1) + set("8") + "key tab\n" + set("500") + "key tab\nkey esc\nkey esc\n" + W,
      {{kTaxRate, "6.00 percent"}, {kDown, "$0"}}},
+    // A click on another field ends the edit as Esc does, but checks the text.
+    {"a click on another field checks the text and keeps it",
+     tab_to(0, 1) + set("8") + "click 440 140\nmove 5 470\nkey alt+o\n" + W,
+     {{kTaxRate, "8.00 percent"}}},
     // The additional charges: six amounts, their sum the calculator's field.
     {"additional charges from their six amounts",
      open_detail + set("100.25") + tab_to(0, 5) + set("1000") + "key tab\nshot sum\nkey alt+o\n" +
