@@ -46,22 +46,39 @@ const int detail_keys[kButtonCount] = {KEY_ALT_O, KEY_ESC, 1003, 1004, 1005, 100
 field make_field(int k) {
     const int up = k == 0 ? 5 : k - 1;
     const int down = k == 5 ? 0 : k + 1;
-    return field{7,  378,     142 + 25 * k, 1,          1,
-                 8,  nullptr, FE_FLOAT,     nullptr,    detail_field_check,
-                 2,  0,       &NEW[k],      FLD_WITHIN, FLD_WITHIN,
-                 up, down,    down,         up,         down,
-                 0};
+    return field{.len = 7,
+                 .col = 378,
+                 .row = 142 + 25 * k,
+                 .print = 1,
+                 .normal_attr = 1,
+                 .highlight_attr = 8,
+                 .skip_list = nullptr,
+                 .type = FE_FLOAT,
+                 .enter_func = nullptr,
+                 .exit_func = detail_field_check,
+                 .float_precision = 2,
+                 .font_num = 0,
+                 .address = &NEW[k],
+                 .rt_arrow_dest = FLD_WITHIN,
+                 .left_arrow_dest = FLD_WITHIN,
+                 .up_arrow_dest = up,
+                 .down_arrow_dest = down,
+                 .tab_dest = down,
+                 .backtab_dest = up,
+                 .cr_dest = down,
+                 .options = 0};
+}
+
+// The record that ends a field set.
+field fields_end() {
+    field f{};
+    f.len = -1;
+    return f;
 }
 
 field detail_fields[kFieldCount + 1] = {
-    make_field(0),
-    make_field(1),
-    make_field(2),
-    make_field(3),
-    make_field(4),
-    make_field(5),
-    field{-1, 0,       0, 0, 0, 0, nullptr, FE_STR, nullptr, nullptr, 0,
-          0,  nullptr, 0, 0, 0, 0, 0,       0,      0,       0},
+    make_field(0), make_field(1), make_field(2), make_field(3),
+    make_field(4), make_field(5), fields_end(),
 };
 
 btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, int8_t back) {

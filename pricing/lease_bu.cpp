@@ -61,11 +61,34 @@ const char* const kMessageNodes[kFieldCount] = {"inv_addlch",    "inv_salestax",
 
 field make_field(fld_type type, int len, int col, int row, int precision, void* value, int up,
                  int down, int tab, int backtab, int cr) {
-    return field{len,       col,     row,   1,          1,
-                 8,         nullptr, type,  nullptr,    lease_field_check,
-                 precision, 0,       value, FLD_WITHIN, FLD_WITHIN,
-                 up,        down,    tab,   backtab,    cr,
-                 0};
+    return field{.len = len,
+                 .col = col,
+                 .row = row,
+                 .print = 1,
+                 .normal_attr = 1,
+                 .highlight_attr = 8,
+                 .skip_list = nullptr,
+                 .type = type,
+                 .enter_func = nullptr,
+                 .exit_func = lease_field_check,
+                 .float_precision = precision,
+                 .font_num = 0,
+                 .address = value,
+                 .rt_arrow_dest = FLD_WITHIN,
+                 .left_arrow_dest = FLD_WITHIN,
+                 .up_arrow_dest = up,
+                 .down_arrow_dest = down,
+                 .tab_dest = tab,
+                 .backtab_dest = backtab,
+                 .cr_dest = cr,
+                 .options = 0};
+}
+
+// The record that ends a field set.
+field fields_end() {
+    field f{};
+    f.len = -1;
+    return f;
 }
 
 field lease_fields[kFieldCount + 1] = {
@@ -75,8 +98,7 @@ field lease_fields[kFieldCount + 1] = {
     make_field(FE_WORD, 3, 252, 285, 0, &lease_term_value, 2, 4, 4, 2, 4),
     make_field(FE_WORD, 3, 524, 285, 0, &purchase_term_value, 3, 5, 5, 3, 5),
     make_field(FE_DOUBLE, 5, 524, 310, 2, &lease_work.loan_rate, 4, 0, 0, 4, 0),
-    field{-1, 0,       0, 0, 0, 0, nullptr, FE_STR, nullptr, nullptr, 0,
-          0,  nullptr, 0, 0, 0, 0, 0,       0,      0,       0},
+    fields_end(),
 };
 
 btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, int8_t back) {
