@@ -3,6 +3,8 @@
 // screen on a line without models.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "e2e_support.h"
 
 using pricing_test::Disk;
@@ -134,6 +136,46 @@ TEST(PricingMainMenu, ModelWithoutPackagesShowsNoPackage) {
     const auto packages = load_png(d.shot("packages"));
     ASSERT_TRUE(packages);
     EXPECT_TRUE(summary_area(*packages) == summary_area(*after));
+}
+
+// A rectangle of a shot, row by row.
+std::vector<uint8_t> area(const Image& f, int x0, int y0, int x1, int y1) {
+    std::vector<uint8_t> out;
+    for (int y = y0; y < y1; ++y)
+        out.insert(out.end(), f.rgb.begin() + (y * f.width + x0) * 3,
+                   f.rgb.begin() + (y * f.width + x1) * 3);
+    return out;
+}
+
+TEST(PricingMainMenu, FocusMovesAlongTheButtonLinks) {
+    // The focus look of three buttons: Model (0), Lease/Buy (5), Main Menu (8).
+    struct Button {
+        int x0, y0, x1, y1;
+    };
+    const Button model_b{12, 108, 156, 150}, lease_b{12, 368, 156, 410}, exit_b{484, 432, 618, 470};
+    Disk d;
+    d.start(kPointerAway + "shot start\nkey shift+tab\nshot exit\nkey tab\nshot model\n"
+                           "key left\nshot lease\nkey right\nshot model2\n");
+    EXPECT_EQ(d.exit_code, 86);
+    std::map<std::string, Image> shots;
+    for (const char* n : {"start", "exit", "model", "lease", "model2"}) {
+        auto img = load_png(d.shot(n));
+        ASSERT_TRUE(img) << n;
+        shots[n] = *img;
+    }
+    auto look = [&](const char* shot, const Button& b) {
+        return area(shots[shot], b.x0, b.y0, b.x1, b.y1);
+    };
+    // Shift-Tab from Model goes to Main Menu, Tab wraps back to Model.
+    EXPECT_NE(look("exit", model_b), look("start", model_b));
+    EXPECT_NE(look("exit", exit_b), look("start", exit_b));
+    EXPECT_EQ(look("model", model_b), look("start", model_b));
+    EXPECT_EQ(look("model", exit_b), look("start", exit_b));
+    // Left from Model goes to Lease/Buy, Right from there back to Model.
+    EXPECT_NE(look("lease", lease_b), look("start", lease_b));
+    EXPECT_NE(look("lease", model_b), look("start", model_b));
+    EXPECT_EQ(look("model2", model_b), look("start", model_b));
+    EXPECT_EQ(look("model2", lease_b), look("start", lease_b));
 }
 
 TEST(PricingMainMenu, GoldenMainMenuOnTheDemoDisk) {

@@ -171,6 +171,15 @@ const ScreenCase screen_cases[] = {
      open_ind_opt(0) + "key down\nkey enter\nkey alt+c\n" + W,
      {opt_line(' ', V6, "650   "), "Total Additional Options: $0 "},
      {"[x]"}},
+    // A new vehicle and back: the packages are built anew with nothing
+    // selected, and the list saved for (line 0, model 0, 210A) is not shown.
+    {"a model change drops the saved list",
+     open_ind_opt(0) + "key down\nkey enter\nkey alt+o\n" + W + "key alt+m\n" + W +
+         "click 300 220\nmove 5 470\nkey alt+o\n" + W + to_line0() + W + open_ind_opt(0) +
+         "key alt+o\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", opt_line(' ', V6, "650   "),
+      "Total Additional Options: $0 ", "Individual options ........................... $0 "},
+     {"[x]"}},
     // A (OK), B (cancelled), A again: A's saved list comes back with its marks;
     // the quit then goes through an ASan build with nothing freed twice.
     {"individual options reuse A, B, A",
