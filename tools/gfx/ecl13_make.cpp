@@ -9,20 +9,23 @@
 namespace {
 int usage() {
     std::fprintf(stderr,
-                 "usage: ecl13_make [-p palette.txt] [-x X] [-y Y] in.png out.ecl\n"
-                 "  -p  match the PNG's colours to this palette (up to 256 lines r g b, 0..63)\n");
+                 "usage: ecl13_make [-p palette.txt] [-s stored.txt] [-x X] [-y Y] in.png out.ecl\n"
+                 "  -p  match the PNG's colours to this palette (up to 256 lines r g b, 0..63)\n"
+                 "  -s  store this palette in the clip instead (same format)\n");
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string palfile;
+    std::string palfile, storedfile;
     int x = 0, y = 0;
     int i = 1;
     for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
         const std::string opt = argv[i];
         if (opt == "-p")
             palfile = argv[i + 1];
+        else if (opt == "-s")
+            storedfile = argv[i + 1];
         else if (opt == "-x")
             x = std::atoi(argv[i + 1]);
         else if (opt == "-y")
@@ -44,6 +47,14 @@ int main(int argc, char** argv) {
     if (!img) {
         std::fprintf(stderr, "ecl13_make: %s: %s\n", argv[i], error.c_str());
         return 1;
+    }
+    if (!storedfile.empty()) {
+        auto stored = gfxtool::read_palette256(storedfile, error);
+        if (!stored) {
+            std::fprintf(stderr, "ecl13_make: %s\n", error.c_str());
+            return 1;
+        }
+        img->palette = *stored;
     }
     if (static_cast<long>(img->width) * img->height > 65535) {
         std::fprintf(stderr, "ecl13_make: %s: more than 65535 pixels\n", argv[i]);
