@@ -16,6 +16,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
+
 ECL13, GLIB, RSVG, DB, WORK, WHEELBX, GLB = sys.argv[1:8]
 
 # ---- palette -------------------------------------------------------------
@@ -91,7 +94,7 @@ def paint(k):
 ITEMS = []
 
 
-def picture(name, w, h, x, y, body):
+def picture(name, w, h, x, y, body, stored=None):
     svg = os.path.join(WORK, name + '.svg')
     png = os.path.join(WORK, name + '.png')
     with open(svg, 'w') as f:
@@ -101,7 +104,7 @@ def picture(name, w, h, x, y, body):
     subprocess.run([RSVG, svg, '-o', png], check=True)
     out = os.path.join(WORK, 'clips', name)
     subprocess.run([ECL13, '-p', os.path.join(WORK, 'match.txt'), '-s',
-                    os.path.join(WORK, 'stored.txt'), '-x', str(x), '-y', str(y), png, out],
+                    stored or os.path.join(WORK, 'stored.txt'), '-x', str(x), '-y', str(y), png, out],
                    check=True)
     ITEMS.append(out)
 
@@ -132,67 +135,6 @@ def showroom(w, h, floor_y):
     return s
 
 
-# Body shapes: (profile points along the roof and body, wheelbase, wheel size).
-SHAPES = {
-    'sedan': [(0, 46), (4, 30), (60, 26), (92, 8), (150, 6), (186, 24), (236, 28), (240, 46)],
-    'wagon': [(0, 46), (4, 30), (58, 26), (90, 8), (226, 6), (236, 26), (240, 46)],
-    'minivan': [(0, 46), (2, 28), (40, 22), (76, 4), (226, 2), (238, 22), (240, 46)],
-    'coupe': [(0, 44), (4, 30), (70, 26), (110, 10), (150, 10), (214, 26), (240, 32), (240, 44)],
-    'convertible': [(0, 44), (4, 30), (80, 26), (96, 22), (170, 24), (230, 26), (240, 44)],
-    'pickup': [(0, 46), (2, 24), (52, 22), (72, 0), (130, 0), (136, 22), (238, 22), (240, 46)],
-    'van': [(0, 46), (2, 22), (30, 14), (50, 0), (236, 0), (240, 20), (240, 46)],
-    'utility': [(0, 46), (2, 24), (50, 20), (74, 2), (222, 2), (236, 22), (240, 46)],
-}
-
-
-def shape_of(body_text, name):
-    t = (body_text + ' ' + name).lower()
-    for word, shape in (('convertible', 'convertible'), ('minivan', 'minivan'), (' van', 'van'),
-                        ('wagon', 'wagon'), ('pickup', 'pickup'), ('utility', 'utility'),
-                        ('coupe', 'coupe'), ('fastback', 'coupe')):
-        if word in t:
-            return shape
-    return 'sedan'
-
-
-def car(shape, ox, oy, body_fill, shade_fill, uid):
-    """A side view 240 x 62 at (ox, oy): body, glass, trim, lights, wheels."""
-    pts = SHAPES[shape]
-    path = 'M%g,%g ' % (ox + pts[0][0], oy + pts[0][1])
-    path += ' '.join('L%g,%g' % (ox + x, oy + y) for x, y in pts[1:]) + ' Z'
-    s = '<path d="%s" fill="%s"/>' % (path, body_fill)
-    # The lower body's shadow and the shoulder's highlight line.
-    s += rect(ox + 2, oy + 38, 236, 8, shade_fill)
-    # Glass: between the roof points above the belt line (y 26).
-    roof = [(x, y) for x, y in pts if y < 24]
-    if shape != 'convertible' and len(roof) >= 2:
-        x0, x1 = roof[0][0] + 6, roof[-1][0] - 6
-        if shape == 'pickup':
-            x1 = 128
-        gl = 'M%g,%g L%g,%g L%g,%g L%g,%g Z' % (ox + x0 - 4, oy + 24, ox + x0 + 10, oy + roof[0][1] + 4,
-                                             ox + x1 - 6, oy + roof[-1][1] + 4, ox + x1 + 4, oy + 24)
-        s += '<path d="%s" fill="%s"/>' % (gl, entry(254))
-        for px in range(int(x0) + 40, int(x1) - 10, 44):
-            s += rect(ox + px, oy + roof[0][1] + 2, 3, 24 - roof[0][1], body_fill)
-    elif shape == 'convertible':
-        s += rect(ox + 96, oy + 18, 70, 6, entry(21))
-    s += rect(ox + 6, oy + 28, 228, 2, entry(253))  # belt trim
-    s += rect(ox + 236, oy + 30, 4, 6, cube(63, 63, 42))  # head lamp
-    s += rect(ox, oy + 30, 4, 7, cube(63, 0, 0))  # tail lamp
-    for wx in (ox + 46, ox + 192):
-        s += '<circle cx="%g" cy="%g" r="15" fill="%s"/>' % (wx, oy + 46, entry(2))
-        s += '<circle cx="%g" cy="%g" r="12" fill="%s"/>' % (wx, oy + 46, entry(0))
-        s += '<circle cx="%g" cy="%g" r="7" fill="%s"/>' % (wx, oy + 46, entry(29))
-        s += '<circle cx="%g" cy="%g" r="2.5" fill="%s"/>' % (wx, oy + 46, entry(24))
-    return s
-
-
-def body_gradient(gid):
-    """The key ramp as the car's vertical shading: shadow low, highlight at the shoulder."""
-    return vgrad(gid, [(0, paint(44)), (0.18, paint(58)), (0.42, paint(69)), (0.5, paint(40)),
-                       (0.8, paint(24)), (1, paint(10))])
-
-
 def read_lines():
     lines = []
     with open(os.path.join(DB, 'MODELLIN.txt'), encoding='latin-1') as f:
@@ -208,32 +150,57 @@ def read_lines():
 
 
 BRAND = {'VAKO': (250, 'Vako'), 'SELVANE': (251, 'Selvane'), 'CORLASK': (252, 'Corlask')}
-DEFAULT_PAINT = {'VAKO': (12, 25, 51), 'SELVANE': (38, 0, 0), 'CORLASK': (12, 38, 21)}
 
 
-def line_pictures(line):
+def line_paints():
+    """Per model-line code its COLORM paints, each 70 (r, g, b) entries."""
+    paints = {}
+    with open(os.path.join(DB, 'COLORM.txt'), encoding='latin-1') as f:
+        for raw in f:
+            if raw.startswith('ROW '):
+                vals = raw[4:].rstrip('\n').split('|')
+                v = [int(x) for x in vals[2:212]]
+                paints.setdefault(vals[0], []).append([(v[i], v[70 + i], v[140 + i]) for i in range(70)])
+    return paints
+
+
+def car_colours():
+    return {'tyre': entry(246), 'rim': entry(29), 'hub': entry(24), 'trim': entry(22),
+            'chrome': entry(253), 'lamp': cube(63, 63, 42), 'tail': cube(51, 0, 0),
+            'shadow': entry(2)}
+
+
+def line_pictures(line, ramp):
+    """The top picture (main menu) and the body pictures (colour screen) of a
+    model line: the same car in the key ramp; the clips store one of the line's
+    paints there, which the colour screen replaces by each COLORM row."""
     stem = line['CARCLIP'].strip()
     name = line['MODLINENAM'].strip()
     make = line['MAKE'].strip()
-    shape = shape_of(line.get('BODY', ''), name)
+    body_text = line.get('BODY', '')
+    kind = cars.body_type(body_text, name)
     colour, brand = BRAND.get(make, (250, make.title()))
-    dr, dg, db = DEFAULT_PAINT.get(make, (38, 38, 38))
-    # Top picture: showroom, name plate and the car in the brand's paint.
+    stored = os.path.join(WORK, 'stored_%s.txt' % stem)
+    pal = palette(lambda k: ramp[k]) if ramp else STORED
+    with open(stored, 'w') as f:
+        f.write(''.join('%d %d %d\n' % c for c in pal))
+    glass = (entry(254), entry(21))
+    x0 = (320 - cars.car_extent(kind, body_text)) / 2
+    # Top picture: showroom, name plate, and the car standing on the floor at row 130.
     top = showroom(320, 144, 112)
     top += rect(0, 8, 320, 24, entry(colour), 'opacity="0.9"')
     top += text(160, 26, brand + ' ' + name, 16, entry(255))
-    top = top.replace('</defs>', vgrad('tpaint', [(0, cube(dr, dg, db)), (0.42, cube(dr + 25, dg + 25, db + 25)),
-                                                   (0.5, cube(dr, dg, db)),
-                                                   (1, cube(dr // 2, dg // 2, db // 2))]) + '</defs>')
-    top += car(shape, 40, 58, 'url(#tpaint)', cube(dr // 2, dg // 2, db // 2), 't')
-    picture('t%s.ecl' % stem, 320, 144, 0, 0, top)
-    # Body pictures: the same car in the key ramp over the showroom floor.
-    body = '<defs>%s%s%s</defs>' % (body_gradient('paint'), vgrad('wall', [(0, entry(3)), (1, entry(12))]),
-                                    vgrad('floor', [(0, entry(17)), (1, entry(5))]))
+    top += '<g shape-rendering="crispEdges">%s</g>' % cars.car(kind, body_text, x0, 130, paint, glass,
+                                                                car_colours(), 't')
+    picture('t%s.ecl' % stem, 320, 144, 0, 0, top, stored)
+    # Body pictures: the same car over the same showroom, rows 36..135.
+    body = '<defs>%s%s</defs>' % (vgrad('wall', [(0, entry(3)), (1, entry(12))]),
+                                  vgrad('floor', [(0, entry(17)), (1, entry(5))]))
     body += rect(0, 0, 320, 76, 'url(#wall)') + rect(0, 76, 320, 24, 'url(#floor)')
-    body += car(shape, 40, 22, 'url(#paint)', paint(16), 'b')
-    picture('b%s.ecl' % stem, 320, 100, 0, 36, body)
-    picture('b%ss.ecl' % stem, 320, 100, 0, 36, body)
+    body += '<g shape-rendering="crispEdges">%s</g>' % cars.car(kind, body_text, x0, 94, paint, glass,
+                                                                 car_colours(), 'b')
+    picture('b%s.ecl' % stem, 320, 100, 0, 36, body, stored)
+    picture('b%ss.ecl' % stem, 320, 100, 0, 36, body, stored)
 
 
 def screens():
@@ -306,10 +273,14 @@ def main():
             f.write(''.join('%d %d %d\n' % c for c in pal))
     screens()
     stems = set()
-    for line in read_lines():
+    paints = line_paints()
+    for n, line in enumerate(read_lines()):
         if line['CARCLIP'].strip() not in stems:
             stems.add(line['CARCLIP'].strip())
-            line_pictures(line)
+            # The showroom car of each line in one of its own paints, varied
+            # from line to line.
+            own = paints.get(line['MODLINECOD'].strip())
+            line_pictures(line, own[(n * 5) % len(own)] if own else None)
     shutil.copy(WHEELBX, os.path.join(WORK, 'clips', 'wheelbx.ecp'))
     ITEMS.append(os.path.join(WORK, 'clips', 'wheelbx.ecp'))
     subprocess.run([GLIB, 'pack', GLB] + ITEMS, check=True)
