@@ -203,6 +203,25 @@ def line_pictures(line, ramp):
     picture('b%ss.ecl' % stem, 320, 100, 0, 36, body, stored)
 
 
+def swatch(x, y, number):
+    """A paint swatch's bevelled face, 25 x 21, drawn pixel for pixel as the
+    colour screen redraws it when the selection moves on: colour 26 on the
+    top and left edge, black on the right and bottom, 248 at the two other
+    corners, an inner ring shading from 31 to 22, the number on the face."""
+    x2, y2 = x + 24, y + 20
+    px = []
+    px.append(rect(x + 3, y + 3, 19, 15, entry(27)))
+    px.append(rect(x, y, 25, 1, entry(26)) + rect(x, y, 1, 21, entry(26)))
+    px.append(rect(x2, y, 1, 21, entry(0)) + rect(x, y2, 25, 1, entry(0)))
+    px.append(rect(x2, y, 1, 1, entry(248)) + rect(x, y2, 1, 1, entry(248)))
+    for i in range(23):
+        shade = entry(31 - i * 9 // 22)
+        px.append(rect(x + 1 + i, y + 1, 1, 1, shade) + rect(x + 1, y + 1 + min(i, 18), 1, 1, shade))
+        px.append(rect(x + 1 + i, y2 - 1, 1, 1, shade) + rect(x2 - 1, y + 1 + min(i, 18), 1, 1, shade))
+    px.append(text(x + 12.5, y + 14, str(number), 8, entry(248)))
+    return '<g shape-rendering="crispEdges">%s</g>' % ''.join(px)
+
+
 def screens():
     # Brand intro background and logos.
     bg = '<defs>%s</defs>' % vgrad('sky', [(0, entry(2)), (0.6, entry(14)), (1, entry(4))])
@@ -251,9 +270,7 @@ def screens():
     tint = rect(0, 0, 320, 50, entry(248))
     for s in range(20):
         x, y = 9 + 25 * (s % 10), 149 + 21 * (s // 10) - 144
-        tint += rect(x, y, 25, 21, entry(26))
-        tint += rect(x + 3, y + 3, 19, 15, entry(27))
-        tint += text(x + 12.5, y + 14, str(s + 1), 8, entry(248))
+        tint += swatch(x, y, s + 1)
     for label, y in (('More', 4), ('Return', 29)):
         tint += rect(263, y, 51, 18, entry(22), 'rx="3"')
         tint += text(288, y + 13, label, 9, entry(255))
