@@ -225,7 +225,7 @@ FEATURES = {
     "SA03": ("INT", "Seating Arrangements - Three-place and four-place rear benches that lift "
                     "out on quick-release latches", lambda l: BIG_VAN(l) and l["seats"] != "2 passengers"),
     "SA02": ("INT", "Seating Arrangements - Split fold-down rear seat back for long loads",
-             {"wagon", "sedan"}),
+             lambda l: l["body"] == "wagon" or "compact" in l["body_text"]),
     "BA01": ("SAF", "Airbags - Driver and right front passenger supplemental restraint "
                     "system", CARS | {"van"}),
     "DR01": ("SAF", "Airbags - Driver's side supplemental restraint system",
@@ -489,8 +489,8 @@ LINES = [
                 39.6, (19, 26)),
          paints=["RD03", "BL04", "GR05", "WH03", "BK02", "SI03", "GD01", "TN04", "WN01",
                  "PU01"],
-         models=[("PC10", "Pellagon LS Coupe", 24875, "V38", "A4", 1, 3),
-                 ("PC20", "Pellagon XR Coupe", 27450, "V46", "A4", 2, 2)]),
+         models=[("PC10", "Pellagon LS Coupe", 24875, "V38", "A4", 2, 3),
+                 ("PC20", "Pellagon XR Coupe", 27450, "V46", "A4", 3, 2)]),
     dict(code="PEC", make="SELVANE", name="Pellagon Convertible", body="convertible",
          body_text="2-door luxury convertible", stem="PELC", seats="4 passengers",
          engines=["V38"], trans=["A4"], drive="Rear-wheel drive", plant="Orlec, Quebec",
@@ -510,9 +510,9 @@ LINES = [
          paints=["RD03", "RD05", "BL01", "BL02", "BL03", "BL04", "BL05", "GR02", "GR03",
                  "GR05", "WH01", "WH03", "BK01", "BK02", "SI01", "SI02", "SI03", "GY01",
                  "GY03", "GD01", "TN01", "TN04", "BR01", "BR03", "WN01", "WN02"],
-         models=[("MI10", "Mirande Executive Sedan", 34790, "V46", "A4", 2, 2),
-                 ("MI20", "Mirande Signature Sedan", 38620, "V46", "A4", 3, 2),
-                 ("MI30", "Mirande Regent Sedan", 41950, "V46", "A4", 3, 1)]),
+         models=[("MI10", "Mirande Executive Sedan", 34790, "V46", "A4", 3, 2),
+                 ("MI20", "Mirande Signature Sedan", 38620, "V46", "A4", 4, 2),
+                 ("MI30", "Mirande Regent Sedan", 41950, "V46", "A4", 5, 1)]),
     dict(code="ORS", make="SELVANE", name="Orsay", body="sedan", body_text="4-door touring sedan",
          stem="ORSA", seats="5 passengers", engines=["V30", "V3S"], trans=["A4"],
          drive="Front-wheel drive", plant="Dalmont, Ohio", kind="fwd",
@@ -547,8 +547,8 @@ LINES = [
                 "Cargo area 142.3 cu ft behind the front seats", 20.0, 3960, 3500, 1250,
                 "P215/70R15 touring radials", 40.6, (17, 24)),
          paints=["RD03", "BL04", "GR05", "WH03", "BK02", "SI03", "GD01", "TN04", "WN01"],
-         models=[("VL10", "Villeroy GS Minivan", 24290, "V38", "A4", 1, 3),
-                 ("VL20", "Villeroy LS Minivan", 27350, "V38", "A4", 2, 2)]),
+         models=[("VL10", "Villeroy GS Minivan", 24290, "V38", "A4", 2, 3),
+                 ("VL20", "Villeroy LS Minivan", 27350, "V38", "A4", 3, 2)]),
     # ---------------- CORLASK ----------------
     dict(code="BRA", make="CORLASK", name="Bravik", body="pickup", body_text="Full-size pickup",
          stem="BRAV", styles=[("PKP", "Wide-Box Pickup")], seats="3 passengers",
@@ -674,6 +674,10 @@ def item_allowed(code, line):
         return False
     if code == "LD01" and line["drive"] == "Front-wheel drive":
         return False
+    if code in ("RB01", "AL02") and line["body"] == "van" and line["kind"] != "truck":
+        return False  # truck equipment, not for the minivans
+    if code in ("CS01", "PI01") and line["seats"] == "2 passengers":
+        return False  # a cargo van has no rear seats or side glass
     return True
 
 
@@ -742,8 +746,8 @@ def optional_items(line, model, fixed, k, npk):
     # the radio delete credit where a plain radio is standard
     if ("RD01" in fixed or "RD02" in fixed) and line["body"] in ("pickup", "van", "sedan"):
         items.append(("RDEL", OPTIONS["RDEL"][2]))
-    # bucket seats at no charge in the pickups' and vans' upper packages
-    if line["body"] in ("pickup", "van") and k >= 1:
+    # bucket seats instead of the bench at no charge in the pickups' upper packages
+    if line["body"] == "pickup" and k >= 1:
         items.append(("BK01", -1))
     return items
 

@@ -24,6 +24,9 @@ const char* current_stem();
 // Loads, shows (effect 9, delay 0) and frees a clip.
 void show_and_free(const char* name);
 
+// The main menu's vehicle picture and frame.
+void draw_menu_bottom();
+
 void draw_list_box(int first, int rows, int x, int y, int w, int h, char** strings,
                    const char* title, int full);
 void layout_list_touch(int rows, int x, int y, int w, int h);

@@ -233,7 +233,7 @@ def screens():
     for name, colour, word, mark in (('vakofin1.ecl', 250, 'VAKO', 'V'),
                                      ('corlfin1.ecl', 252, 'CORLASK', 'C'),
                                      ('selvfin1.ecl', 251, 'SELVANE', 'S')):
-        logo = rect(0, 0, 200, 80, entry(colour), 'rx="10"')
+        logo = rect(0, 0, 200, 80, entry(colour))
         logo += rect(4, 4, 192, 72, 'none', 'rx="8" stroke="%s" stroke-width="2"' % entry(253))
         logo += '<circle cx="36" cy="40" r="22" fill="%s"/>' % entry(253)
         logo += '<circle cx="36" cy="40" r="18" fill="%s"/>' % entry(colour)
@@ -260,7 +260,7 @@ def screens():
         x = 6 + 62 * i
         for prefix, face, ink, dy in (('baseno', 22, 31, 0), ('basehi', 249, 255, 0),
                                       ('baseprs', 1, 0, 1)):
-            b = rect(0, 0, 58, 28, entry(face), 'rx="4"')
+            b = rect(0, 0, 58, 28, entry(248)) + rect(0, 0, 58, 28, entry(face), 'rx="4"')
             b += rect(1, 1, 56, 26, 'none', 'rx="3" stroke="%s"' % entry(247 if dy == 0 else 0))
             b += text(29, 19 + dy, label, 10, entry(ink))
             picture('%s%d.ecl' % (prefix, n), 58, 28, x, 158, b)
@@ -272,7 +272,7 @@ def screens():
         x, y = 9 + 25 * (s % 10), 149 + 21 * (s // 10) - 144
         tint += swatch(x, y, s + 1)
     for label, y in (('More', 4), ('Return', 29)):
-        tint += rect(263, y, 51, 18, entry(22), 'rx="3"')
+        tint += rect(263, y, 51, 18, entry(22))
         tint += text(288, y + 13, label, 9, entry(255))
     picture('tintora.ecl', 320, 50, 0, 144, tint)
     plate = rect(0, 0, 320, 24, entry(248)) + rect(0, 23, 320, 1, entry(249))

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "clip256.h"
 #include "clipfile.h"
 #include "de_lzw.h"
 #include "decode.h"
@@ -247,4 +248,55 @@ TEST(GfxTools, QuantisedPngAndAProgramLibraryThroughTheTools) {
     auto exe = read_file(dir.file("out.exe"));
     ASSERT_TRUE(exe.has_value());
     EXPECT_TRUE(std::equal(prog.begin(), prog.end(), exe->begin())) << "the program image stays";
+}
+
+// The 256-colour clip maker matches a full-colour PNG to a 256-entry palette
+// file, stores the picture's place and one byte a pixel, and the viewer shows
+// it through the clip's palette; -s stores another palette.
+TEST(GfxTools, Clip256MakerAndViewer) {
+    gfx_test::TempDir dir;
+    std::string pal, grey;
+    std::array<std::array<int, 3>, 256> colours{};
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<size_t>(i)] = {i % 64, i / 64 * 16, 63 - i % 64};
+        const auto& c = colours[static_cast<size_t>(i)];
+        pal +=
+            std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+        grey += std::to_string(i / 4) + " " + std::to_string(i / 4) + " " + std::to_string(i / 4) +
+                "\n";
+    }
+    write_file(dir.file("pal.txt"), Bytes(pal.begin(), pal.end()));
+    write_file(dir.file("grey.txt"), Bytes(grey.begin(), grey.end()));
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int v = colours[static_cast<size_t>(i)][static_cast<size_t>(k)];
+            rgb.push_back(
+                static_cast<uint8_t>(std::clamp(((v << 2) | (v >> 4)) + (k == 1 ? 1 : 0), 0, 255)));
+        }
+    ASSERT_TRUE(write_png_rgb(dir.file("rgb.png"), 32, 8, rgb));
+    ASSERT_EQ(run(std::string(ECL13_MAKE) + " -p pal.txt -x 5 -y 7 rgb.png c.ecl"), 0);
+    const auto clip = read_file(dir.file("c.ecl"));
+    ASSERT_TRUE(clip.has_value());
+    ASSERT_EQ(clip->size(), 848u + 256u);
+    EXPECT_EQ((*clip)[8], 5);
+    EXPECT_EQ((*clip)[10], 7);
+    EXPECT_EQ((*clip)[12], 32);
+    EXPECT_EQ((*clip)[14], 8);
+    for (size_t i = 0; i < 256; ++i) EXPECT_EQ((*clip)[848 + i], i) << "pixel " << i;
+    ASSERT_EQ(run(std::string(ECL_VIEW) + " c.ecl back.png"), 0);
+    ASSERT_EQ(run(std::string(ECL13_MAKE) + " -p pal.txt back.png again.ecl"), 0);
+    auto again = read_file(dir.file("again.ecl"));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(std::equal(clip->begin() + 848, clip->end(), again->begin() + 848))
+        << "the viewer shows each pixel in its palette colour";
+    ASSERT_EQ(run(std::string(ECL13_MAKE) + " -p pal.txt -s grey.txt rgb.png g.ecl"), 0);
+    const auto g = read_file(dir.file("g.ecl"));
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ((*g)[32 + 3 * 200], 50) << "the stored palette";
+    EXPECT_TRUE(std::equal(clip->begin() + 848, clip->end(), g->begin() + 848));
+    ASSERT_TRUE(write_png_rgb(dir.file("big.png"), 300, 220, std::vector<uint8_t>(300 * 220 * 3)));
+    EXPECT_NE(run(std::string(ECL13_MAKE) + " -p pal.txt big.png big.ecl"), 0)
+        << "over 65535 pixels";
+    EXPECT_NE(run(std::string(ECL13_MAKE) + " rgb.png x.ecl"), 0) << "no palette for an RGB PNG";
 }

@@ -210,13 +210,27 @@ TEST_F(FntPara, EmptyOutparaIsANewLine) {
     EXPECT_TRUE(draws().empty());
 }
 
+// The slow-typing switch as each glyph is drawn.
+std::vector<int> slow_at_draw;
+int slow_spy(int x, int y, int color, unsigned char ch, int options, void* clip) {
+    slow_at_draw.push_back(glob_fnt_ctrl.slow_typer);
+    return textsup::recording_renderer(x, y, color, ch, options, clip);
+}
+
 TEST_F(FntPara, WriteToClipSwitchesSlowTypingOffForItsDuration) {
+    fnt_disp_ch_func = slow_spy;
+    slow_at_draw.clear();
     glob_fnt_ctrl.slow_typer = 1;
     int clip = 0;
     fnt_write_to_clip_outpara("AB", &clip);
-    EXPECT_EQ(glob_fnt_ctrl.slow_typer, 1);
+    EXPECT_EQ(slow_at_draw, (std::vector<int>{0, 0})) << "off while the glyphs are drawn";
+    EXPECT_EQ(glob_fnt_ctrl.slow_typer, 1) << "on again afterwards";
     ASSERT_EQ(draws().size(), 2u);
     EXPECT_TRUE(draws()[0].into_clip);
+    // The spy sees the switch: the plain paragraph call draws with it on.
+    slow_at_draw.clear();
+    fnt_clip_outpara("A", &clip);
+    EXPECT_EQ(slow_at_draw, std::vector<int>{1});
 }
 
 TEST_F(FntPara, PutWhitespaceMovesBySpacesAndStopsAtTheEnd) {

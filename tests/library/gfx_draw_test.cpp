@@ -184,6 +184,46 @@ TEST(GfxDraw, NeedModeOnlyChangesADifferentMode) {
     expect_gc_defaults("need mode");
 }
 
+// From text mode: the text screen is cleared row by row (one retrace wait a
+// row), mode 3 is set with its mouse range, a 200 ms wait runs (cut short and
+// consumed by a waiting key) and the cursor is parked off the screen.
+TEST(GfxDraw, NeedModeFromTextMode) {
+    uint64_t took[2] = {};
+    for (const bool key_waiting : {false, true}) {
+        SCOPED_TRACE(key_waiting ? "a key waiting" : "no key");
+        boot_plain();
+        VideoCard1 = VC_VGA;
+        GRAPHICS_MODE = 3;
+        S2_LINE = 480;
+        vmode_tell(-1);
+        vmode(0);
+        pc::Machine& m = pc::machine();
+        m.mouse.min_x = 5, m.mouse.max_x = 6, m.mouse.min_y = 7, m.mouse.max_y = 8;
+        if (key_waiting) push_keys({key_word("x")});
+        const uint64_t r0 = m.vga.retraces;
+        const uint64_t t0 = pc::micros();
+        EXPECT_EQ(ega_need_mode(3), 0);
+        const uint64_t ms = (pc::micros() - t0) / 1000;
+        EXPECT_GE(m.vga.retraces - r0, 25u) << "the 25 text rows cleared after a retrace each";
+        EXPECT_EQ(vmode_ask(), 3);
+        EXPECT_EQ(pc::peekb(0x40, 0x49), 0x12) << "BIOS mode 12h";
+        EXPECT_EQ(m.mouse.min_x, 0);
+        EXPECT_EQ(m.mouse.max_x, 638);
+        EXPECT_EQ(m.mouse.min_y, 1);
+        EXPECT_EQ(m.mouse.max_y, 479);
+        EXPECT_EQ(pc::peekb(0x40, 0x51), 25) << "cursor row";
+        EXPECT_EQ(pc::peekb(0x40, 0x50), 80) << "cursor column";
+        if (key_waiting) {
+            EXPECT_EQ(pc::kbhit(), 0) << "the key is consumed";
+        }
+        took[key_waiting ? 1 : 0] = ms;
+        expect_gc_defaults("need mode from text");
+    }
+    // The clear takes the same time in both runs; the wait only without a key.
+    EXPECT_GE(took[0], took[1] + 190) << took[0] << " vs " << took[1];
+    EXPECT_LE(took[0], took[1] + 230) << took[0] << " vs " << took[1];
+}
+
 TEST(GfxLines, EndpointsOutsideTheSpaceDrawNothing) {
     const struct {
         unsigned x1, y1, x2, y2;

@@ -149,9 +149,9 @@ const std::vector<std::string> kNodes = {
     ".OUTLINE 1",
     ".OUT_COL 4",
     "Outlined text with its shadow.",
+    ".FONT 1", // the font change resets the pen: the position follows it
     ".XPOS 40",
     ".YPOS 160",
-    ".FONT 1",
     ".COLOR 10",
     ".SHADOW 0",
     "Fixed pitch font, no shadow.",

@@ -180,13 +180,18 @@ inline std::array<int, 3> fixture_colour(int i) {
 // One run of VAKOGLIM in a fresh folder holding the test disk.
 class DiskRun {
   public:
-    DiskRun() {
+    // A folder with the test disk's files, or those of `disk` with its tables.
+    explicit DiskRun(const fs::path& disk = PICTURE_DISK) {
         char tmpl[] = "/tmp/vakoglim_test_XXXXXX";
         if (const char* d = mkdtemp(tmpl)) dir_ = d;
-        const fs::path disk = PICTURE_DISK;
         for (const char* f :
              {"vakoglim.glb", "vakoglim.res", "TINY7.SET", "SMALL9.SET", "SYSSET.SET"})
             fs::copy_file(disk / f, dir_ / f);
+        for (const auto& e : fs::directory_iterator(disk)) {
+            const std::string ext = e.path().extension().string();
+            if (ext == ".DBF" || ext == ".CDX" || ext == ".FPT")
+                fs::copy_file(e.path(), dir_ / e.path().filename());
+        }
         fs::create_directories(dir_ / "shots");
     }
     ~DiskRun() {
@@ -216,8 +221,8 @@ class DiskRun {
         spit(dir_ / "script.txt", script);
         std::string cmd = "cd \"" + dir_.string() +
                           "\" && env VPC_HOST=headless VPC_SCRIPT=script.txt "
-                          "VPC_SHOTS=shots VPC_RECORD=record.txt VPC_ECHO=0 VPC_SETTLE_US=6000000 "
-                          "VPC_END_US=8000000 "
+                          "VPC_SHOTS=shots VPC_RECORD=record.txt VPC_ECHO=0 VPC_SETTLE_US=8000000 "
+                          "VPC_END_US=10000000 "
                           "VPC_STANDIN_LOG=\"" +
                           (dir_ / "standin.log").string() + "\" ";
         for (const std::string& e : env_) cmd += "\"" + e + "\" ";

@@ -78,6 +78,17 @@ TEST(PictureRun, NoModelLinesHandsOverAtOnce) {
     EXPECT_EQ(r.execs(), (std::vector<std::string>{kReturnFailed, kGameFormFailed}));
 }
 
+// Without any table the kit reports each missing one (a key each); no screen
+// runs and the hand-over follows.
+TEST(PictureRun, MissingDatabaseHandsOverAtOnce) {
+    DiskRun r;
+    std::string keys;
+    for (int i = 0; i < 12; ++i) keys += "key enter\n";
+    EXPECT_EQ(r.run({}, keys), 0) << r.output();
+    EXPECT_EQ(r.execs(), (std::vector<std::string>{kReturnFailed, kGameFormFailed}));
+    EXPECT_NE(r.record().find("File does not exist"), std::string::npos);
+}
+
 TEST(PictureRun, HiddenQuitKeysEndWithCodeZero) {
     struct quit_case {
         std::string keys;

@@ -174,6 +174,47 @@ TEST(Picture13, GlyphBits) {
     EXPECT_EQ(count_colour(6), 2);
 }
 
+// The glyph hook: characters outside the font draw nothing, '|' starts a new
+// line, the outline needs shadows on, and shadows come first.
+TEST(Picture13, GlyphHook) {
+    boot13();
+    font_ptr f = new_fnt('A', 62, 1, 2); // 'A'..'~'
+    ASSERT_NE(f, nullptr);
+    f->width = 3;
+    std::fill(f->data.begin(), f->data.end(), 0xE0); // three pixels a row
+    glob_fnt_ctrl.font = f.get();
+    text_window_reset13();
+    EXPECT_EQ(glob_fnt_ctrl.color, 3);
+    EXPECT_EQ(glob_fnt_ctrl.rmarg, 319);
+
+    EXPECT_EQ(draw_char13(10, 10, 5, 'B', 0, nullptr), 0);
+    EXPECT_EQ(count_colour(5), 6);
+    draw_char13(20, 10, 5, '0', 0, nullptr); // below 'A'
+    EXPECT_EQ(count_colour(5), 6);
+
+    glob_fnt_ctrl.cpx = 50, glob_fnt_ctrl.cpy = 30, glob_fnt_ctrl.lmarg = 12;
+    draw_char13(50, 30, 5, '|', 0, nullptr);
+    EXPECT_EQ(count_colour(5), 6);
+    EXPECT_EQ(glob_fnt_ctrl.cpx, 12);
+    EXPECT_EQ(glob_fnt_ctrl.cpy, 30 + f->height + f->v_gap);
+
+    bios_mode_set(0x13);
+    glob_fnt_ctrl.outl_stat = 1; // outline alone: no outline
+    draw_char13(40, 40, 6, 'C', 0, nullptr);
+    EXPECT_EQ(count_colour(6), 6);
+    glob_fnt_ctrl.shad_stat = 1;
+    glob_fnt_ctrl.shadow_count = 1;
+    glob_fnt_ctrl.shad_table[0] = {7, 1, 2};
+    bios_mode_set(0x13);
+    draw_char13(40, 40, 6, 'C', 0, nullptr);
+    EXPECT_EQ(count_colour(6), 6);
+    EXPECT_GT(count_colour(7), 0);
+    EXPECT_EQ(pixel(39, 40), 7); // outline at x - 1
+    EXPECT_EQ(pixel(41, 42), 7); // the shadow below
+    glob_fnt_ctrl.font = nullptr;
+    EXPECT_EQ(draw_char13(0, 0, 5, 'B', 0, nullptr), 0); // no font: nothing
+}
+
 // A 256-colour clip file of w x h pixels, pixel (c, r) = (c + r) & 0xFF,
 // palette entry i = (i & 63, 0, 63 - (i & 63)).
 std::vector<uint8_t> clip_file(int w, int h, int x = 0, int y = 0) {
@@ -299,6 +340,13 @@ TEST_F(Picture13Disk, PaletteUploadReachesTheDac) {
     EXPECT_EQ(dac[176 + 69][0], 69 % 64);
     EXPECT_EQ(dac[176 + 69][2], 0);
     EXPECT_EQ(dac[246][0], 246 & 63);
+    // Not a VGA: the DAC image keeps its earlier contents and is sent again.
+    VideoCard1 = VC_EGA;
+    table[5] = {1, 2, 3};
+    upload_palette(table);
+    EXPECT_EQ(dac[5][0], 5);
+    EXPECT_EQ(dac_buffer[15], 5);
+    VideoCard1 = VC_VGA;
     free_clip13(clip);
 }
 

@@ -1,0 +1,110 @@
+// The picture program's demo disk: every picture and node the screens use is
+// on it, each paint ramp runs from shadow to highlight, and a run over every
+// screen of the disk logs no database error.
+#include <cmath>
+
+#include "glibfile.h"
+#include "pc/machine.h"
+#include "pc/pc.h"
+#include "picture_support.h"
+#include "resfile.h"
+#include "variant.h"
+#include "vdb.h"
+
+namespace pictest {
+namespace {
+
+const fs::path kDemo = DEMO_DISK;
+
+// The rows of a table description: its FIELD names and ROW values.
+struct table_text {
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+};
+
+table_text read_table(const fs::path& p) {
+    table_text t;
+    std::istringstream in(slurp(p));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("FIELD ", 0) == 0) t.fields.push_back(line.substr(6, line.find(' ', 6) - 6));
+        if (line.rfind("ROW ", 0) != 0) continue;
+        std::vector<std::string> v;
+        std::istringstream f(line.substr(4));
+        for (std::string x; std::getline(f, x, '|');) v.push_back(x);
+        t.rows.push_back(v);
+    }
+    return t;
+}
+
+std::string field(const table_text& t, const std::vector<std::string>& row, const char* name) {
+    for (size_t i = 0; i < t.fields.size() && i < row.size(); ++i)
+        if (t.fields[i] == name) return row[i];
+    return {};
+}
+
+TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
+    ASSERT_TRUE(fs::exists(kDemo / "vakoglim.glb"));
+    const fs::path old = fs::current_path();
+    fs::current_path(kDemo);
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+    lib_set_variant(LibVariant::picture);
+    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    std::vector<std::string> names = {"vakobg.ecp",  "vakofin1.ecl", "corlfin1.ecl", "selvfin1.ecl",
+                                      "bottom.ecl",  "show.ecl",     "basegry.ecl",  "glimor-b.ecl",
+                                      "tintora.ecl", "COLORBCK.ECL"};
+    for (int n : {1, 2, 3, 4, 6})
+        for (const char* p : {"basehi", "baseno", "baseprs"})
+            names.push_back(p + std::to_string(n) + ".ecl");
+    const table_text lines = read_table(fs::path(DEMO_DB_TEXTS) / "MODELLIN.txt");
+    ASSERT_EQ(lines.rows.size(), 27u);
+    for (const auto& row : lines.rows) {
+        const std::string stem = field(lines, row, "CARCLIP");
+        names.push_back("t" + stem + ".ecl");
+        names.push_back("b" + stem + ".ecl");
+        names.push_back("b" + stem + "s.ecl");
+    }
+    for (const std::string& n : names) EXPECT_GT(look_glib(n.c_str()), 0) << n;
+    close_glibfile();
+    ASSERT_EQ(res_open("vakoglim.res"), 0);
+    for (const char* node : {"ui_setup", "mainui", "vehicle_ui", "colorwhl", "profile_ui",
+                             "profile_heading", "profile", "help"})
+        EXPECT_GE(find_node(node), 0) << node;
+    res_close();
+    for (const char* f : {"TINY7.SET", "SMALL9.SET", "SYSSET.SET"})
+        EXPECT_TRUE(fs::exists(kDemo / f)) << f;
+    fs::current_path(old);
+}
+
+// Each colour's 70 entries go from the body's shadow (entry 0) to its
+// highlight (entry 69): brightness never falls along the ramp.
+TEST(PictureDemoDisk, PaintRampsRunFromShadowToHighlight) {
+    const table_text colorm = read_table(fs::path(DEMO_DB_TEXTS) / "COLORM.txt");
+    ASSERT_FALSE(colorm.rows.empty());
+    for (const auto& row : colorm.rows) {
+        ASSERT_EQ(row.size(), 2u + 210u);
+        double last = -1;
+        for (int i = 0; i < 70; ++i) {
+            const double r = std::stoi(row[2 + static_cast<size_t>(i)]);
+            const double g = std::stoi(row[72 + static_cast<size_t>(i)]);
+            const double b = std::stoi(row[142 + static_cast<size_t>(i)]);
+            const double y = 0.299 * r + 0.587 * g + 0.114 * b;
+            EXPECT_GE(y + 0.5, last) << row[0] << " " << row[1] << " entry " << i;
+            last = y;
+        }
+        EXPECT_GT(last, 0) << row[0] << " " << row[1];
+    }
+}
+
+TEST(PictureDemoDisk, TourOverEveryScreenLogsNothing) {
+    DiskRun r(kDemo);
+    EXPECT_EQ(r.run({"-c13"}, slurp(fs::path(DEMO_TOUR))), 0) << r.output();
+    EXPECT_FALSE(r.has_errors_log()) << r.errors_log();
+    EXPECT_EQ(r.output().find("Error"), std::string::npos) << r.output();
+    EXPECT_EQ(r.record().find("ZAQ"), std::string::npos);
+    EXPECT_TRUE(r.screenshot("16-profile").ok());
+}
+
+} // namespace
+} // namespace pictest
