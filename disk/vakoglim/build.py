@@ -222,24 +222,77 @@ def swatch(x, y, number):
     return '<g shape-rendering="crispEdges">%s</g>' % ''.join(px)
 
 
+def showroom_hall():
+    """The maker's showroom: ceiling lights, a glass front onto the evening
+    sky, the maker's name on the wall, a polished floor and a turntable."""
+    d = vgrad('sky', [(0, entry(2)), (0.7, entry(14)), (1, cube(38, 25, 42))])
+    d += vgrad('wall', [(0, entry(4)), (1, entry(10))])
+    d += vgrad('floor', [(0, entry(15)), (0.4, entry(8)), (1, entry(3))])
+    d += vgrad('cone', [(0, cube(63, 63, 42)), (1, entry(10))])
+    s = '<defs>%s</defs>' % d
+    s += rect(0, 0, 320, 132, 'url(#wall)')
+    # Glass front: three tall panes with mullions.
+    for x in (18, 118, 218):
+        s += rect(x, 44, 84, 82, 'url(#sky)')
+        s += rect(x + 41, 44, 2, 82, entry(22))
+        s += rect(x, 84, 84, 2, entry(22))
+        s += rect(x - 2, 42, 88, 2, entry(24)) + rect(x - 2, 126, 88, 2, entry(24))
+    # Ceiling with spotlights and their light on the wall.
+    s += rect(0, 0, 320, 14, entry(2))
+    for x in range(40, 320, 80):
+        s += '<polygon points="%d,14 %d,14 %d,132 %d,132" fill="url(#cone)" opacity="0.25"/>' % (
+            x - 4, x + 4, x + 26, x - 26)
+        s += '<ellipse cx="%d" cy="13" rx="7" ry="2.5" fill="%s"/>' % (x, cube(63, 63, 51))
+    s += text(160, 34, 'VAKO  MOTOR  COMPANY', 13, entry(247))
+    # Floor: tiles in perspective towards the hall's far wall.
+    s += rect(0, 132, 320, 68, 'url(#floor)')
+    for i in range(-6, 7):
+        s += '<line x1="%g" y1="132" x2="%g" y2="200" stroke="%s" stroke-width="1"/>' % (
+            160 + i * 30, 160 + i * 90, entry(9))
+    for y in (140, 151, 166, 186):
+        s += rect(0, y, 320, 1, entry(9))
+    # The turntable.
+    s += '<ellipse cx="160" cy="166" rx="120" ry="16" fill="%s"/>' % entry(5)
+    s += '<ellipse cx="160" cy="164" rx="118" ry="14" fill="%s"/>' % entry(12)
+    s += '<ellipse cx="160" cy="164" rx="118" ry="14" fill="none" stroke="%s"/>' % entry(247)
+    s += text(160, 192, 'Vako  \u00b7  Selvane  \u00b7  Corlask', 9, entry(247), weight='normal')
+    return s
+
+
+def logo(colour, word, emblem):
+    """A brand's badge, 200 x 80: an emblem and the name on an enamel plate
+    in a bright metal frame."""
+    d = vgrad('metal', [(0, entry(31)), (0.5, entry(24)), (1, entry(29))])
+    d += vgrad('enamel', [(0, hexc(tuple(min(63, v + 12) for v in MATCH[colour]))), (1, entry(colour))])
+    s = '<defs>%s</defs>' % d
+    s += rect(0, 0, 200, 80, entry(0))
+    s += rect(1, 1, 198, 78, 'url(#metal)', 'rx="6"')
+    s += rect(5, 5, 190, 70, 'url(#enamel)', 'rx="4"')
+    ink = entry(255)
+    if emblem == 'chevron':
+        s += '<polygon points="14,20 28,20 38,48 48,20 62,20 44,62 32,62" fill="url(#metal)"/>'
+        s += '<polygon points="19,24 26,24 38,55 50,24 57,24 42,58 34,58" fill="%s"/>' % entry(colour)
+        s += text(128, 50, word, 24, ink)
+    elif emblem == 'shield':
+        s += '<path d="M14,18 L60,18 L60,40 Q60,58 37,66 Q14,58 14,40 Z" fill="url(#metal)"/>'
+        s += '<path d="M18,22 L56,22 L56,40 Q56,55 37,62 Q18,55 18,40 Z" fill="%s"/>' % entry(colour)
+        s += text(37, 50, 'C', 22, ink)
+        s += text(128, 49, word, 20, ink)
+    else:
+        s += '<ellipse cx="37" cy="40" rx="25" ry="20" fill="url(#metal)"/>'
+        s += '<ellipse cx="37" cy="40" rx="21" ry="16" fill="%s"/>' % entry(colour)
+        s += text(37, 49, 'S', 24, ink, weight='normal', family='DejaVu Serif')
+        s += text(130, 49, word, 21, ink, weight='normal', family='DejaVu Serif')
+    return s
+
+
 def screens():
-    # Brand intro background and logos.
-    bg = '<defs>%s</defs>' % vgrad('sky', [(0, entry(2)), (0.6, entry(14)), (1, entry(4))])
-    bg += rect(0, 0, 320, 200, 'url(#sky)')
-    for i in range(0, 320, 16):
-        bg += rect(i, 150 + (i * 7) % 11, 10, 50, entry(3))
-    bg += text(160, 188, 'The Vako family of cars', 10, entry(247), weight='normal')
-    picture('vakobg.ecp', 320, 200, 0, 0, bg)
-    for name, colour, word, mark in (('vakofin1.ecl', 250, 'VAKO', 'V'),
-                                     ('corlfin1.ecl', 252, 'CORLASK', 'C'),
-                                     ('selvfin1.ecl', 251, 'SELVANE', 'S')):
-        logo = rect(0, 0, 200, 80, entry(colour))
-        logo += rect(4, 4, 192, 72, 'none', 'rx="8" stroke="%s" stroke-width="2"' % entry(253))
-        logo += '<circle cx="36" cy="40" r="22" fill="%s"/>' % entry(253)
-        logo += '<circle cx="36" cy="40" r="18" fill="%s"/>' % entry(colour)
-        logo += text(36, 49, mark, 24, entry(255))
-        logo += text(124, 48, word, 22 if len(word) < 6 else 19, entry(255))
-        picture(name, 200, 80, 60, 60, logo)
+    # Brand intro and drive set-up background: the showroom hall.
+    picture('vakobg.ecp', 320, 200, 0, 0, showroom_hall())
+    for name, colour, word, emblem in (('vakofin1.ecl', 250, 'VAKO', 'chevron'),
+                                       ('corlfin1.ecl', 252, 'CORLASK', 'shield'),
+                                       ('selvfin1.ecl', 251, 'SELVANE', 'oval')):
+        picture(name, 200, 80, 60, 60, logo(colour, word, emblem))
     # Vehicle list and profile background.
     grey = '<defs>%s</defs>' % vgrad('g', [(0, entry(12)), (1, entry(4))])
     grey += rect(0, 0, 320, 194, 'url(#g)')
