@@ -1,30 +1,26 @@
 #!/usr/bin/env python3
-"""Builds the picture program's demo disk from text: one 256-colour palette,
-SVG pictures rendered by rsvg-convert and made into clips by ecl13_make, the
-three fonts made by fntmake from DejaVu, the resource file with CR LF lines,
-and vakoglim.glb holding every picture.
+"""Builds the picture program's picture library vakoglim.glb from text: one
+256-colour palette, SVG pictures rendered by rsvg-convert and made into clips
+by ecl13_make, packed by glib_tool together with the questionnaire's wheel
+picture.
 
 The car bodies of the body pictures are drawn in a key ramp of 70 colours
 that the matching palette puts at entries 176..245 (shadow to highlight), so
 each paint colour's 70 entries repaint the car; the clips store a silver ramp
 there instead.
 
-    build.py ECL13_MAKE GLIB_TOOL FNTMAKE SRC_DIR DB_DIR OUT_DIR [FONT...]
-
-FONT is NAME.SET:FACE:ROWS (a DejaVu face): the fonts to make, by default the
-three of the program; fonts that the pricing program's part of the disk makes
-too are left to it.
+    build.py ECL13_MAKE GLIB_TOOL RSVG_CONVERT DB_DIR WORK_DIR WHEELBX_ECP OUT_GLB
 """
 import os
 import shutil
 import subprocess
 import sys
 
-ECL13, GLIB, FNTMAKE, SRC, DB, OUT = sys.argv[1:7]
-FONTS = sys.argv[7:] or ['TINY7.SET:DejaVuSansCondensed-Bold:7', 'SMALL9.SET:DejaVuSans:9',
-                         'SYSSET.SET:DejaVuSans-Bold:12']
-WORK = os.path.join(OUT, 'vakoglim_work')
-FONT_DIR = '/usr/share/fonts/truetype/dejavu'
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cars  # noqa: E402
+
+ECL13, GLIB, RSVG, DB, WORK, WHEELBX, GLB = sys.argv[1:8]
 
 # ---- palette -------------------------------------------------------------
 
@@ -99,17 +95,17 @@ def paint(k):
 ITEMS = []
 
 
-def picture(name, w, h, x, y, body):
+def picture(name, w, h, x, y, body, stored=None):
     svg = os.path.join(WORK, name + '.svg')
     png = os.path.join(WORK, name + '.png')
     with open(svg, 'w') as f:
         f.write('<svg xmlns="http://www.w3.org/2000/svg" '
                 'xmlns:xlink="http://www.w3.org/1999/xlink" width="%d" height="%d">%s</svg>\n'
                 % (w, h, body))
-    subprocess.run(['rsvg-convert', svg, '-o', png], check=True)
+    subprocess.run([RSVG, svg, '-o', png], check=True)
     out = os.path.join(WORK, 'clips', name)
     subprocess.run([ECL13, '-p', os.path.join(WORK, 'match.txt'), '-s',
-                    os.path.join(WORK, 'stored.txt'), '-x', str(x), '-y', str(y), png, out],
+                    stored or os.path.join(WORK, 'stored.txt'), '-x', str(x), '-y', str(y), png, out],
                    check=True)
     ITEMS.append(out)
 
@@ -140,67 +136,6 @@ def showroom(w, h, floor_y):
     return s
 
 
-# Body shapes: (profile points along the roof and body, wheelbase, wheel size).
-SHAPES = {
-    'sedan': [(0, 46), (4, 30), (60, 26), (92, 8), (150, 6), (186, 24), (236, 28), (240, 46)],
-    'wagon': [(0, 46), (4, 30), (58, 26), (90, 8), (226, 6), (236, 26), (240, 46)],
-    'minivan': [(0, 46), (2, 28), (40, 22), (76, 4), (226, 2), (238, 22), (240, 46)],
-    'coupe': [(0, 44), (4, 30), (70, 26), (110, 10), (150, 10), (214, 26), (240, 32), (240, 44)],
-    'convertible': [(0, 44), (4, 30), (80, 26), (96, 22), (170, 24), (230, 26), (240, 44)],
-    'pickup': [(0, 46), (2, 24), (52, 22), (72, 0), (130, 0), (136, 22), (238, 22), (240, 46)],
-    'van': [(0, 46), (2, 22), (30, 14), (50, 0), (236, 0), (240, 20), (240, 46)],
-    'utility': [(0, 46), (2, 24), (50, 20), (74, 2), (222, 2), (236, 22), (240, 46)],
-}
-
-
-def shape_of(body_text, name):
-    t = (body_text + ' ' + name).lower()
-    for word, shape in (('convertible', 'convertible'), ('minivan', 'minivan'), (' van', 'van'),
-                        ('wagon', 'wagon'), ('pickup', 'pickup'), ('utility', 'utility'),
-                        ('coupe', 'coupe'), ('fastback', 'coupe')):
-        if word in t:
-            return shape
-    return 'sedan'
-
-
-def car(shape, ox, oy, body_fill, shade_fill, uid):
-    """A side view 240 x 62 at (ox, oy): body, glass, trim, lights, wheels."""
-    pts = SHAPES[shape]
-    path = 'M%g,%g ' % (ox + pts[0][0], oy + pts[0][1])
-    path += ' '.join('L%g,%g' % (ox + x, oy + y) for x, y in pts[1:]) + ' Z'
-    s = '<path d="%s" fill="%s"/>' % (path, body_fill)
-    # The lower body's shadow and the shoulder's highlight line.
-    s += rect(ox + 2, oy + 38, 236, 8, shade_fill)
-    # Glass: under the roof points (above y 12), down to the belt line.
-    roof = [(x, y) for x, y in pts if y < 12]
-    if shape != 'convertible' and len(roof) >= 2:
-        x0, x1 = roof[0][0] + 6, roof[-1][0] - 6
-        if shape == 'pickup':
-            x1 = 128
-        gl = 'M%g,%g L%g,%g L%g,%g L%g,%g Z' % (ox + x0 - 4, oy + 24, ox + x0 + 10, oy + roof[0][1] + 4,
-                                             ox + x1 - 6, oy + roof[-1][1] + 4, ox + x1 + 4, oy + 24)
-        s += '<path d="%s" fill="%s"/>' % (gl, entry(254))
-        for px in range(int(x0) + 40, int(x1) - 10, 44):
-            s += rect(ox + px, oy + roof[0][1] + 2, 3, 24 - roof[0][1], body_fill)
-    elif shape == 'convertible':
-        s += rect(ox + 96, oy + 18, 70, 6, entry(21))
-    s += rect(ox + 6, oy + 28, 228, 2, entry(253))  # belt trim
-    s += rect(ox + 236, oy + 30, 4, 6, cube(63, 63, 42))  # head lamp
-    s += rect(ox, oy + 30, 4, 7, cube(63, 0, 0))  # tail lamp
-    for wx in (ox + 46, ox + 192):
-        s += '<circle cx="%g" cy="%g" r="15" fill="%s"/>' % (wx, oy + 46, entry(2))
-        s += '<circle cx="%g" cy="%g" r="12" fill="%s"/>' % (wx, oy + 46, entry(0))
-        s += '<circle cx="%g" cy="%g" r="7" fill="%s"/>' % (wx, oy + 46, entry(29))
-        s += '<circle cx="%g" cy="%g" r="2.5" fill="%s"/>' % (wx, oy + 46, entry(24))
-    return s
-
-
-def body_gradient(gid):
-    """The key ramp as the car's vertical shading: shadow low, highlight at the shoulder."""
-    return vgrad(gid, [(0, paint(44)), (0.18, paint(58)), (0.42, paint(69)), (0.5, paint(40)),
-                       (0.8, paint(24)), (1, paint(10))])
-
-
 def read_lines():
     lines = []
     with open(os.path.join(DB, 'MODELLIN.txt'), encoding='latin-1') as f:
@@ -216,52 +151,149 @@ def read_lines():
 
 
 BRAND = {'VAKO': (250, 'Vako'), 'SELVANE': (251, 'Selvane'), 'CORLASK': (252, 'Corlask')}
-DEFAULT_PAINT = {'VAKO': (12, 25, 51), 'SELVANE': (38, 0, 0), 'CORLASK': (12, 38, 21)}
 
 
-def line_pictures(line):
+def line_paints():
+    """Per model-line code its COLORM paints, each 70 (r, g, b) entries."""
+    paints = {}
+    with open(os.path.join(DB, 'COLORM.txt'), encoding='latin-1') as f:
+        for raw in f:
+            if raw.startswith('ROW '):
+                vals = raw[4:].rstrip('\n').split('|')
+                v = [int(x) for x in vals[2:212]]
+                paints.setdefault(vals[0], []).append([(v[i], v[70 + i], v[140 + i]) for i in range(70)])
+    return paints
+
+
+def car_colours():
+    return {'tyre': entry(246), 'rim': entry(29), 'hub': entry(24), 'trim': entry(22),
+            'chrome': entry(253), 'lamp': cube(63, 63, 42), 'tail': cube(51, 0, 0),
+            'shadow': entry(2)}
+
+
+def line_pictures(line, ramp):
+    """The top picture (main menu) and the body pictures (colour screen) of a
+    model line: the same car in the key ramp; the clips store one of the line's
+    paints there, which the colour screen replaces by each COLORM row."""
     stem = line['CARCLIP'].strip()
     name = line['MODLINENAM'].strip()
     make = line['MAKE'].strip()
-    shape = shape_of(line.get('BODY', ''), name)
+    body_text = line.get('BODY', '')
+    kind = cars.body_type(body_text, name)
     colour, brand = BRAND.get(make, (250, make.title()))
-    dr, dg, db = DEFAULT_PAINT.get(make, (38, 38, 38))
-    # Top picture: showroom, name plate and the car in the brand's paint.
+    stored = os.path.join(WORK, 'stored_%s.txt' % stem)
+    pal = palette(lambda k: ramp[k]) if ramp else STORED
+    with open(stored, 'w') as f:
+        f.write(''.join('%d %d %d\n' % c for c in pal))
+    glass = (entry(254), entry(21))
+    x0 = (320 - cars.car_extent(kind, body_text)) / 2
+    # Top picture: showroom, name plate, and the car standing on the floor at row 130.
     top = showroom(320, 144, 112)
     top += rect(0, 8, 320, 24, entry(colour), 'opacity="0.9"')
     top += text(160, 26, brand + ' ' + name, 16, entry(255))
-    top = top.replace('</defs>', vgrad('tpaint', [(0, cube(dr, dg, db)), (0.42, cube(dr + 25, dg + 25, db + 25)),
-                                                   (0.5, cube(dr, dg, db)),
-                                                   (1, cube(dr // 2, dg // 2, db // 2))]) + '</defs>')
-    top += car(shape, 40, 58, 'url(#tpaint)', cube(dr // 2, dg // 2, db // 2), 't')
-    picture('t%s.ecl' % stem, 320, 144, 0, 0, top)
-    # Body pictures: the same car in the key ramp over the showroom floor.
-    body = '<defs>%s%s%s</defs>' % (body_gradient('paint'), vgrad('wall', [(0, entry(3)), (1, entry(12))]),
-                                    vgrad('floor', [(0, entry(17)), (1, entry(5))]))
+    top += '<g shape-rendering="crispEdges">%s</g>' % cars.car(kind, body_text, x0, 130, paint, glass,
+                                                                car_colours(), 't')
+    picture('t%s.ecl' % stem, 320, 144, 0, 0, top, stored)
+    # Body pictures: the same car over the same showroom, rows 36..135.
+    body = '<defs>%s%s</defs>' % (vgrad('wall', [(0, entry(3)), (1, entry(12))]),
+                                  vgrad('floor', [(0, entry(17)), (1, entry(5))]))
     body += rect(0, 0, 320, 76, 'url(#wall)') + rect(0, 76, 320, 24, 'url(#floor)')
-    body += car(shape, 40, 22, 'url(#paint)', paint(16), 'b')
-    picture('b%s.ecl' % stem, 320, 100, 0, 36, body)
-    picture('b%ss.ecl' % stem, 320, 100, 0, 36, body)
+    body += '<g shape-rendering="crispEdges">%s</g>' % cars.car(kind, body_text, x0, 94, paint, glass,
+                                                                 car_colours(), 'b')
+    picture('b%s.ecl' % stem, 320, 100, 0, 36, body, stored)
+    picture('b%ss.ecl' % stem, 320, 100, 0, 36, body, stored)
+
+
+def swatch(x, y, number):
+    """A paint swatch's bevelled face, 25 x 21, drawn pixel for pixel as the
+    colour screen redraws it when the selection moves on: colour 26 on the
+    top and left edge, black on the right and bottom, 248 at the two other
+    corners, an inner ring shading from 31 to 22, the number on the face."""
+    x2, y2 = x + 24, y + 20
+    px = []
+    px.append(rect(x + 3, y + 3, 19, 15, entry(27)))
+    px.append(rect(x, y, 25, 1, entry(26)) + rect(x, y, 1, 21, entry(26)))
+    px.append(rect(x2, y, 1, 21, entry(0)) + rect(x, y2, 25, 1, entry(0)))
+    px.append(rect(x2, y, 1, 1, entry(248)) + rect(x, y2, 1, 1, entry(248)))
+    for i in range(23):
+        shade = entry(31 - i * 9 // 22)
+        px.append(rect(x + 1 + i, y + 1, 1, 1, shade) + rect(x + 1, y + 1 + min(i, 18), 1, 1, shade))
+        px.append(rect(x + 1 + i, y2 - 1, 1, 1, shade) + rect(x2 - 1, y + 1 + min(i, 18), 1, 1, shade))
+    px.append(text(x + 12.5, y + 14, str(number), 8, entry(248)))
+    return '<g shape-rendering="crispEdges">%s</g>' % ''.join(px)
+
+
+def showroom_hall():
+    """The maker's showroom: ceiling lights, a glass front onto the evening
+    sky, the maker's name on the wall, a polished floor and a turntable."""
+    d = vgrad('sky', [(0, entry(2)), (0.7, entry(14)), (1, cube(38, 25, 42))])
+    d += vgrad('wall', [(0, entry(4)), (1, entry(10))])
+    d += vgrad('floor', [(0, entry(15)), (0.4, entry(8)), (1, entry(3))])
+    d += vgrad('cone', [(0, cube(63, 63, 42)), (1, entry(10))])
+    s = '<defs>%s</defs>' % d
+    s += rect(0, 0, 320, 132, 'url(#wall)')
+    # Glass front: three tall panes with mullions.
+    for x in (18, 118, 218):
+        s += rect(x, 44, 84, 82, 'url(#sky)')
+        s += rect(x + 41, 44, 2, 82, entry(22))
+        s += rect(x, 84, 84, 2, entry(22))
+        s += rect(x - 2, 42, 88, 2, entry(24)) + rect(x - 2, 126, 88, 2, entry(24))
+    # Ceiling with spotlights and their light on the wall.
+    s += rect(0, 0, 320, 14, entry(2))
+    for x in range(40, 320, 80):
+        s += '<polygon points="%d,14 %d,14 %d,132 %d,132" fill="url(#cone)" opacity="0.25"/>' % (
+            x - 4, x + 4, x + 26, x - 26)
+        s += '<ellipse cx="%d" cy="13" rx="7" ry="2.5" fill="%s"/>' % (x, cube(63, 63, 51))
+    s += text(160, 34, 'VAKO  MOTOR  COMPANY', 13, entry(247))
+    # Floor: tiles in perspective towards the hall's far wall.
+    s += rect(0, 132, 320, 68, 'url(#floor)')
+    for i in range(-6, 7):
+        s += '<line x1="%g" y1="132" x2="%g" y2="200" stroke="%s" stroke-width="1"/>' % (
+            160 + i * 30, 160 + i * 90, entry(9))
+    for y in (140, 151, 166, 186):
+        s += rect(0, y, 320, 1, entry(9))
+    # The turntable.
+    s += '<ellipse cx="160" cy="166" rx="120" ry="16" fill="%s"/>' % entry(5)
+    s += '<ellipse cx="160" cy="164" rx="118" ry="14" fill="%s"/>' % entry(12)
+    s += '<ellipse cx="160" cy="164" rx="118" ry="14" fill="none" stroke="%s"/>' % entry(247)
+    s += text(160, 192, 'Vako  \u00b7  Selvane  \u00b7  Corlask', 9, entry(247), weight='normal')
+    return s
+
+
+def logo(colour, word, emblem):
+    """A brand's badge, 200 x 80: an emblem and the name on an enamel plate
+    in a bright metal frame."""
+    d = vgrad('metal', [(0, entry(31)), (0.5, entry(24)), (1, entry(29))])
+    d += vgrad('enamel', [(0, hexc(tuple(min(63, v + 12) for v in MATCH[colour]))), (1, entry(colour))])
+    s = '<defs>%s</defs>' % d
+    s += rect(0, 0, 200, 80, entry(0))
+    s += rect(1, 1, 198, 78, 'url(#metal)', 'rx="6"')
+    s += rect(5, 5, 190, 70, 'url(#enamel)', 'rx="4"')
+    ink = entry(255)
+    if emblem == 'chevron':
+        s += '<polygon points="14,20 28,20 38,48 48,20 62,20 44,62 32,62" fill="url(#metal)"/>'
+        s += '<polygon points="19,24 26,24 38,55 50,24 57,24 42,58 34,58" fill="%s"/>' % entry(colour)
+        s += text(128, 50, word, 24, ink)
+    elif emblem == 'shield':
+        s += '<path d="M14,18 L60,18 L60,40 Q60,58 37,66 Q14,58 14,40 Z" fill="url(#metal)"/>'
+        s += '<path d="M18,22 L56,22 L56,40 Q56,55 37,62 Q18,55 18,40 Z" fill="%s"/>' % entry(colour)
+        s += text(37, 50, 'C', 22, ink)
+        s += text(128, 49, word, 20, ink)
+    else:
+        s += '<ellipse cx="37" cy="40" rx="25" ry="20" fill="url(#metal)"/>'
+        s += '<ellipse cx="37" cy="40" rx="21" ry="16" fill="%s"/>' % entry(colour)
+        s += text(37, 49, 'S', 24, ink, weight='normal', family='DejaVu Serif')
+        s += text(130, 49, word, 21, ink, weight='normal', family='DejaVu Serif')
+    return s
 
 
 def screens():
-    # Brand intro background and logos.
-    bg = '<defs>%s</defs>' % vgrad('sky', [(0, entry(2)), (0.6, entry(14)), (1, entry(4))])
-    bg += rect(0, 0, 320, 200, 'url(#sky)')
-    for i in range(0, 320, 16):
-        bg += rect(i, 150 + (i * 7) % 11, 10, 50, entry(3))
-    bg += text(160, 188, 'The Vako family of cars', 10, entry(247), weight='normal')
-    picture('vakobg.ecp', 320, 200, 0, 0, bg)
-    for name, colour, word, mark in (('vakofin1.ecl', 250, 'VAKO', 'V'),
-                                     ('corlfin1.ecl', 252, 'CORLASK', 'C'),
-                                     ('selvfin1.ecl', 251, 'SELVANE', 'S')):
-        logo = rect(0, 0, 200, 80, entry(colour))
-        logo += rect(4, 4, 192, 72, 'none', 'rx="8" stroke="%s" stroke-width="2"' % entry(253))
-        logo += '<circle cx="36" cy="40" r="22" fill="%s"/>' % entry(253)
-        logo += '<circle cx="36" cy="40" r="18" fill="%s"/>' % entry(colour)
-        logo += text(36, 49, mark, 24, entry(255))
-        logo += text(124, 48, word, 22 if len(word) < 6 else 19, entry(255))
-        picture(name, 200, 80, 60, 60, logo)
+    # Brand intro and drive set-up background: the showroom hall.
+    picture('vakobg.ecp', 320, 200, 0, 0, showroom_hall())
+    for name, colour, word, emblem in (('vakofin1.ecl', 250, 'VAKO', 'chevron'),
+                                       ('corlfin1.ecl', 252, 'CORLASK', 'shield'),
+                                       ('selvfin1.ecl', 251, 'SELVANE', 'oval')):
+        picture(name, 200, 80, 60, 60, logo(colour, word, emblem))
     # Vehicle list and profile background.
     grey = '<defs>%s</defs>' % vgrad('g', [(0, entry(12)), (1, entry(4))])
     grey += rect(0, 0, 320, 194, 'url(#g)')
@@ -292,9 +324,7 @@ def screens():
     tint = rect(0, 0, 320, 50, entry(248))
     for s in range(20):
         x, y = 9 + 25 * (s % 10), 149 + 21 * (s // 10) - 144
-        tint += rect(x, y, 25, 21, entry(26))
-        tint += rect(x + 3, y + 3, 19, 15, entry(27))
-        tint += text(x + 12.5, y + 14, str(s + 1), 8, entry(248))
+        tint += swatch(x, y, s + 1)
     for label, y in (('More', 4), ('Return', 29)):
         tint += rect(263, y, 51, 18, entry(22))
         tint += text(288, y + 13, label, 9, entry(255))
@@ -303,65 +333,7 @@ def screens():
     picture('COLORBCK.ECL', 320, 24, 0, 8, plate)
 
 
-RES = r"""# Resource text of the picture program's demo disk.
-*ui_setup
-.FONT 0
-.COLOR 255
-*mainui
-.XPOS 6
-.YPOS 193
-Left/Right: choose   Enter: select   Space: next car   F1: help
-*vehicle_ui
-.XPOS 6
-.YPOS 193
-Up/Down, PgUp/PgDn: move   Enter: choose   Esc: back
-*colorwhl
-.XPOS 6
-.YPOS 193
-Left/Right or click a swatch: paint colour   Esc: back
-*profile_ui
-.XPOS 6
-.YPOS 193
-Press any key to return
-*profile_heading
-.FONT 0
-.LM 14
-.XPOS 14
-.YPOS 36
-*profile
-.FONT 0
-.LM 132
-.XPOS 132
-.YPOS 36
-*help
-.FONT 2
-.COLOR 255
-.XPOS 16
-.YPOS 36
-Showroom help
-.FONT 0
-.XPOS 16
-.YPOS 58
-Main menu: Left and Right choose a button, Enter opens it.
-.XPOS 16
-.YPOS 70
-Space shows the next car of the family.
-.XPOS 16
-.YPOS 86
-Vehicles: Up, Down, PgUp and PgDn move, Enter chooses.
-.XPOS 16
-.YPOS 98
-Colours: Left and Right or a click repaint the car.
-.XPOS 16
-.YPOS 110
-Profile: the facts of the model line.
-.XPOS 16
-.YPOS 126
-Esc goes back; a click works like its key.
-.XPOS 16
-.YPOS 170
-Press any key to close this help.
-"""
+
 
 
 def main():
@@ -372,18 +344,17 @@ def main():
             f.write(''.join('%d %d %d\n' % c for c in pal))
     screens()
     stems = set()
-    for line in read_lines():
+    paints = line_paints()
+    for n, line in enumerate(read_lines()):
         if line['CARCLIP'].strip() not in stems:
             stems.add(line['CARCLIP'].strip())
-            line_pictures(line)
-    for spec in FONTS:
-        name, face, rows = spec.split(':')
-        subprocess.run([FNTMAKE, os.path.join(FONT_DIR, face + '.ttf'), rows, os.path.join(OUT, name),
-                        '--hgap', '1'], check=True, stdout=subprocess.DEVNULL)
-    with open(os.path.join(OUT, 'vakoglim.res'), 'wb') as f:
-        f.write(RES.replace('\n', '\r\n').encode('ascii'))
-    subprocess.run([GLIB, 'pack', os.path.join(OUT, 'vakoglim.glb')] + ITEMS, check=True)
-    shutil.rmtree(WORK)
+            # The showroom car of each line in one of its own paints, varied
+            # from line to line.
+            own = paints.get(line['MODLINECOD'].strip())
+            line_pictures(line, own[(n * 5) % len(own)] if own else None)
+    shutil.copy(WHEELBX, os.path.join(WORK, 'clips', 'wheelbx.ecp'))
+    ITEMS.append(os.path.join(WORK, 'clips', 'wheelbx.ecp'))
+    subprocess.run([GLIB, 'pack', GLB] + ITEMS, check=True)
 
 
 main()

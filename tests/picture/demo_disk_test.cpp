@@ -99,11 +99,11 @@ TEST(PictureDemoDisk, PaintRampsRunFromShadowToHighlight) {
 
 TEST(PictureDemoDisk, TourOverEveryScreenLogsNothing) {
     DiskRun r(kDemo);
-    EXPECT_EQ(r.run({"-c0"}, slurp(fs::path(DEMO_TOUR))), 0) << r.output();
+    EXPECT_EQ(r.run({"-c13"}, slurp(fs::path(DEMO_TOUR))), 0) << r.output();
     EXPECT_FALSE(r.has_errors_log()) << r.errors_log();
     EXPECT_EQ(r.output().find("Error"), std::string::npos) << r.output();
     EXPECT_EQ(r.record().find("ZAQ"), std::string::npos);
-    EXPECT_TRUE(r.screenshot("10-profile").ok());
+    EXPECT_TRUE(r.screenshot("16-profile").ok());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "fnt_func.h"
@@ -59,6 +60,48 @@ TEST(FontMaker, AccentedLettersSitWhereTheLibraryDrawsThemFrom) {
         EXPECT_GT(accented.size(), base.size());
         EXPECT_TRUE(covers(accented, base));
     }
+}
+
+// A small screen font rendered at a given pixel size: letters grow past the
+// size that fits ascender and descender, stand on the given baseline, and
+// stay inside the cell; a baseline outside the cell is refused.
+TEST(FontMaker, PixelSizeAndBaselineForSmallFonts) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fntmake_ppem_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto make = [&](const std::string& name, const std::string& opts) {
+        const std::string out = (dir / name).string();
+        const int rc =
+            std::system((std::string(FNTMAKE) + " " + DEJAVU + " 7 " + out + " " + opts).c_str());
+        std::vector<uint8_t> bytes;
+        if (rc != 0 || !settool::read_file(out, bytes)) return std::optional<settool::SetFont>{};
+        return settool::decode(bytes);
+    };
+    const auto fitted = make("FIT.SET", "--ink");
+    const auto sized = make("PPEM.SET", "--ink --ppem 8 --baseline 6");
+    const auto refused = make("BAD.SET", "--ppem 8 --baseline 7");
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(fitted.has_value());
+    ASSERT_TRUE(sized.has_value());
+    EXPECT_FALSE(refused.has_value());
+    EXPECT_EQ(sized->height, 7);
+    auto rows = [](const settool::SetFont& f, int code) {
+        int top = f.height, bottom = -1;
+        for (const auto& [x, y] : pixels(f, code)) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        return std::pair{top, bottom};
+    };
+    for (const int code : {'H', 'x', 'E'}) {
+        SCOPED_TRACE(code);
+        const auto [top, bottom] = rows(*sized, code);
+        const auto [fit_top, fit_bottom] = rows(*fitted, code);
+        EXPECT_EQ(bottom, 5); // the row above the baseline
+        EXPECT_GT(bottom - top, fit_bottom - fit_top);
+    }
+    // The descender keeps the one row left below the baseline.
+    EXPECT_EQ(rows(*sized, 'p').second, 6);
 }
 
 } // namespace

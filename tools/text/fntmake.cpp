@@ -1,5 +1,6 @@
 // Makes a .SET bitmap font from a TrueType font rendered with FreeType.
 //   fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] [--last N] [--hgap N] [--vgap N]
+//           [--ppem N [--baseline B]]
 // Codes 7Fh-FFh hold the code page 850 characters where the library's
 // code-page table looks for them. HEIGHT is the glyph cell height in rows;
 // the outline is scaled down until ascender and descender fit in it. The gaps
@@ -7,7 +8,10 @@
 // stay clear of the next glyph and line. --ink sets each glyph flush left with
 // an advance of its ink width, so that the space between characters is the
 // font's h_gap alone; the digits keep one common width, centred, so that
-// figures line up.
+// figures line up. --ppem renders at that pixel size instead, with the
+// baseline at row B (default: as many rows as the descender needs above the
+// cell's bottom); ink outside the cell is cut, which suits small screen fonts
+// whose accents and tallest ascenders may lose a row.
 #include "fnt_func.h"
 #include "setfile.h"
 
@@ -31,6 +35,7 @@ struct Options {
     bool ink = false;
     int first = 32, last = 126;
     int h_gap = 2, v_gap = 2;
+    int ppem = 0, baseline = -1;
 };
 
 struct Rendered {
@@ -62,10 +67,15 @@ bool parse(int argc, char** argv, Options& o) {
             if (!next(o.h_gap)) return false;
         } else if (a == "--vgap") {
             if (!next(o.v_gap)) return false;
+        } else if (a == "--ppem") {
+            if (!next(o.ppem)) return false;
+        } else if (a == "--baseline") {
+            if (!next(o.baseline)) return false;
         } else
             return false;
     }
-    return o.height > 0 && o.height < 256 && o.first >= 32 && o.last <= 255 && o.first <= o.last;
+    return o.height > 0 && o.height < 256 && o.first >= 32 && o.last <= 255 && o.first <= o.last &&
+           o.ppem >= 0 && o.ppem < 256 && o.baseline < o.height;
 }
 
 // Largest pixel size whose ascender + descender fit in `rows`; the baseline.
@@ -164,7 +174,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr, "usage: fntmake FONT.ttf HEIGHT OUT.SET [--fixed] [--ink] [--first N] "
-                             "[--last N] [--hgap N] [--vgap N]\n");
+                             "[--last N] [--hgap N] [--vgap N] [--ppem N [--baseline B]]\n");
         return 2;
     }
     FT_Library lib;
@@ -175,7 +185,13 @@ int main(int argc, char** argv) {
     }
     settool::SetFont f;
     f.height = o.height;
-    fit_size(face, o.height, f.baseline);
+    if (o.ppem > 0) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(o.ppem));
+        const int desc = static_cast<int>(std::ceil(-face->size->metrics.descender / 64.0));
+        f.baseline = o.baseline >= 0 ? o.baseline : std::max(0, o.height - desc);
+    } else {
+        fit_size(face, o.height, f.baseline);
+    }
     f.first_char = o.first;
     f.num_chars = o.last - o.first + 1;
     f.proport = o.fixed ? 0 : 1;
