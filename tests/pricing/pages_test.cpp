@@ -1,0 +1,201 @@
+// The text pages (profile, specifications, features), the feature animations
+// and the overview, compare and help screens driven headless on variants of
+// the fixture disk: the tables of the first model, Tessara LX (line 0, model
+// 0), are rewritten for each case, and the pages are read back from the
+// screenshots row by row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "e2e_support.h"
+
+using pricing_test::Disk;
+using pricing_test::Image;
+using pricing_test::load_png;
+using pricing_test::read_file;
+using pricing_test::to_line0;
+using pricing_test::write_file;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string W = "wait 6000\n";
+const std::string quit = "key alt+f5\n";
+
+std::string start_at_line0() {
+    return "move 639 479\n" + W + to_line0() + W;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t at; (at = s.find(sep, from)) != std::string::npos; from = at + 1)
+        out.push_back(s.substr(from, at - from));
+    out.push_back(s.substr(from));
+    return out;
+}
+
+std::string join(const std::vector<std::string>& v, char sep) {
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? std::string(1, sep) : "") + v[i];
+    return s;
+}
+
+// The description text of a fixture table.
+std::string table_text(const std::string& table) {
+    return read_file(std::string(PRICING_FIXTURE) + "_db/" + table + ".txt");
+}
+
+// Rows of a table text whose line starts with `prefix` are dropped or replaced.
+std::string replace_rows(const std::string& text, const std::string& prefix,
+                         const std::vector<std::string>& rows) {
+    std::string out;
+    bool put = false;
+    for (const std::string& line : split(text, '\n')) {
+        if (line.rfind(prefix, 0) == 0) {
+            if (!put)
+                for (const std::string& r : rows) out += r + "\n";
+            put = true;
+            continue;
+        }
+        if (!line.empty()) out += line + "\n";
+    }
+    if (!put)
+        for (const std::string& r : rows) out += r + "\n";
+    return out;
+}
+
+// A disk copy whose named tables are made from the given texts.
+void make_tables(Disk& d, const std::map<std::string, std::string>& tables) {
+    for (const auto& [name, text] : tables) {
+        const std::string txt = d.file(name + ".txt");
+        write_file(txt, text);
+        const std::string cmd = std::string("\"") + DBFMAKE_PATH + "\" \"" + txt + "\" \"" +
+                                d.dir + "\" > /dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        fs::remove(txt);
+    }
+}
+
+// Tessara LX with `n` specification lines "Value k" of one category, and
+// lines without a value (an empty text) after the given positions.
+std::map<std::string, std::string> spec_tables(int n, std::set<int> empty_after = {}) {
+    std::vector<std::string> spec_rows;
+    std::vector<std::string> codes;
+    int made = 0;
+    for (int k = 0; k < n; ++k) {
+        const std::string code = "T" + std::to_string(1000 + k);
+        spec_rows.push_back("ROW " + code + "|D|Value " + std::to_string(k));
+        codes.push_back(code);
+        if (empty_after.count(k) != 0) {
+            const std::string e = "E" + std::to_string(1000 + made++);
+            spec_rows.push_back("ROW " + e + "|D|");
+            codes.push_back(e);
+        }
+    }
+    std::string spec = table_text("SPEC");
+    for (const std::string& r : spec_rows) spec += r + "\n";
+    std::string model = table_text("MODEL");
+    const std::string prefix = "ROW TES||TS10|";
+    std::string row;
+    for (const std::string& line : split(model, '\n'))
+        if (line.rfind(prefix, 0) == 0) row = line;
+    std::vector<std::string> f = split(row, '|');
+    for (size_t i = 0; i < 28; ++i) f[8 + i] = i < codes.size() ? codes[i] : "";
+    return {{"SPEC", spec}, {"MODEL", replace_rows(model, prefix, {join(f, '|')})}};
+}
+
+// One window row of a page screenshot: the 17-pixel band of row r of the list
+// window at (32, 60), from x 32 to 635.
+constexpr int kPitch = 17;
+std::vector<uint8_t> band(const Image& img, int r, int x0 = 32, int x1 = 636) {
+    std::vector<uint8_t> out;
+    for (int y = 60 + kPitch * r; y < 60 + kPitch * (r + 1); ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c)
+                out.push_back(img.rgb[static_cast<size_t>((y * img.width + x) * 3 + c)]);
+    return out;
+}
+bool blank(const std::vector<uint8_t>& b) {
+    return std::all_of(b.begin(), b.end(), [](uint8_t v) { return v == 0; });
+}
+// The rows of the window holding anything.
+std::vector<int> text_rows(const Image& img, int rows = 20) {
+    std::vector<int> out;
+    for (int r = 0; r < rows; ++r)
+        if (!blank(band(img, r))) out.push_back(r);
+    return out;
+}
+
+Image shot(const Disk& d, const std::string& name) {
+    auto img = load_png(d.shot(name));
+    EXPECT_TRUE(img.has_value()) << name;
+    return img.value_or(Image{});
+}
+
+// Page lines 0..19 of the first page and where a page starts after the keys:
+// a page step is 19 rows, a page of exactly 20 lines has no second page, page
+// up from row 19 goes to 0; a line without a value is not a page line.
+struct SpecCase {
+    int lines;        // specification lines with a value
+    std::string keys; // typed once the page is up
+    int first;        // page line in the window's top row
+};
+
+TEST(PricingPages, SpecificationsPageByNineteenRows) {
+    const SpecCase cases[] = {
+        {20, "", 0},
+        {20, "key pgdn\n", 0},
+        {20, "key alt+d\n", 0},
+        {21, "", 0},
+        {21, "key pgdn\n", 19},
+        {21, "key alt+d\n", 19},
+        {21, "key pgdn\n" + W + "key pgdn\n", 19},
+        {21, "key pgdn\n" + W + "key pgup\n", 0},
+        {21, "key alt+d\n" + W + "key alt+u\n", 0},
+        {21, "key pgup\n", 0},
+        {21, "key alt+u\n", 0},
+        {21, "key pgdn\n" + W + "key esc\n" + W + "key alt+s\n", 0},
+        {21, "key pgdn\n" + W + "key alt+o\n" + W + "key alt+s\n", 0},
+        {26, "key pgdn\n" + W + "key pgdn\n", 19},
+    };
+    for (const SpecCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, keys: " + c.keys);
+        Disk d;
+        // Two lines without a value (an empty text) among them are skipped.
+        make_tables(d, spec_tables(c.lines, {2, 9}));
+        ASSERT_EQ(d.start(start_at_line0() + "key alt+s\n" + W + "shot first\n" + c.keys + W +
+                          "shot after\n" + quit),
+                  0)
+            << d.records;
+        const Image first = shot(d, "first"), after = shot(d, "after");
+        std::vector<int> want_first, want_after;
+        for (int r = 0; r < 20; ++r) {
+            if (r < c.lines) want_first.push_back(r);
+            if (c.first + r < c.lines) want_after.push_back(r);
+        }
+        EXPECT_EQ(text_rows(first), want_first);
+        EXPECT_EQ(text_rows(after), want_after);
+        for (int r = 0; c.first + r < 20; ++r)
+            EXPECT_EQ(band(after, r), band(first, c.first + r)) << "window row " << r;
+    }
+}
+
+TEST(PricingPages, Calibrate) {
+    Disk d;
+    make_tables(d, spec_tables(21, {3}));
+    ASSERT_EQ(d.start(start_at_line0() + "key alt+s\n" + W + "shot a\n" + quit), 0) << d.records;
+    const Image a = shot(d, "a");
+    for (int y = 55; y < 120; ++y) {
+        int n = 0;
+        for (int x = 32; x < 636; ++x)
+            n += a.rgb[static_cast<size_t>((y * a.width + x) * 3)] != 0;
+        std::printf("%d %d\n", y, n);
+    }
+}
+
+} // namespace
