@@ -74,8 +74,8 @@ void make_tables(Disk& d, const std::map<std::string, std::string>& tables) {
     for (const auto& [name, text] : tables) {
         const std::string txt = d.file(name + ".txt");
         write_file(txt, text);
-        const std::string cmd = std::string("\"") + DBFMAKE_PATH + "\" \"" + txt + "\" \"" +
-                                d.dir + "\" > /dev/null";
+        const std::string cmd =
+            std::string("\"") + DBFMAKE_PATH + "\" \"" + txt + "\" \"" + d.dir + "\" > /dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         fs::remove(txt);
     }
@@ -112,9 +112,9 @@ std::map<std::string, std::string> spec_tables(int n, std::set<int> empty_after 
 // One window row of a page screenshot: the 17-pixel band of row r of the list
 // window at (32, 60), from x 32 to 635.
 constexpr int kPitch = 17;
-std::vector<uint8_t> band(const Image& img, int r, int x0 = 32, int x1 = 636) {
+std::vector<uint8_t> band(const Image& img, int r, int x0 = 32, int x1 = 636, int y0 = 60) {
     std::vector<uint8_t> out;
-    for (int y = 60 + kPitch * r; y < 60 + kPitch * (r + 1); ++y)
+    for (int y = y0 + kPitch * r; y < y0 + kPitch * (r + 1); ++y)
         for (int x = x0; x < x1; ++x)
             for (int c = 0; c < 3; ++c)
                 out.push_back(img.rgb[static_cast<size_t>((y * img.width + x) * 3 + c)]);
@@ -128,6 +128,16 @@ std::vector<int> text_rows(const Image& img, int rows = 20) {
     std::vector<int> out;
     for (int r = 0; r < rows; ++r)
         if (!blank(band(img, r))) out.push_back(r);
+    return out;
+}
+// The same for the profile window: 13 rows at (118, 190) up to pixel 610.
+std::vector<uint8_t> profile_band(const Image& img, int r) {
+    return band(img, r, 118, 611, 190);
+}
+std::vector<int> profile_rows(const Image& img) {
+    std::vector<int> out;
+    for (int r = 0; r < 13; ++r)
+        if (!blank(profile_band(img, r))) out.push_back(r);
     return out;
 }
 
@@ -185,6 +195,134 @@ TEST(PricingPages, SpecificationsPageByNineteenRows) {
     }
 }
 
+// The first model line's profile with some values replaced (field 6 on:
+// body, seating, engines, transmissions, drive, economy, warranty, plant).
+std::map<std::string, std::string> profile_tables(const std::map<int, std::string>& values) {
+    const std::string text = table_text("MODELLIN");
+    const std::string prefix = "ROW VAKO|TES|";
+    std::string row;
+    for (const std::string& line : split(text, '\n'))
+        if (line.rfind(prefix, 0) == 0) row = line;
+    std::vector<std::string> f = split(row, '|');
+    for (const auto& [field, value] : values) f[static_cast<size_t>(field)] = value;
+    return {{"MODELLIN", replace_rows(text, prefix, {join(f, '|')})}};
+}
+
+// A label with an empty value is dropped; a value past pixel 610 wraps onto a
+// row of its own; of more than 13 page lines only the first 13 are shown.
+TEST(PricingPages, ProfileRowsAndTheirLimit) {
+    const std::string longv = "Front-wheel drive with traction control, AWD.";
+    ASSERT_EQ(longv.size(), 45u);
+    struct Case {
+        std::map<int, std::string> values;
+        std::vector<int> rows;
+    };
+    const std::vector<int> all13 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Case cases[] = {
+        {{}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {{{6, ""}, {10, ""}}, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {{{6, longv}}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {{{6, longv}, {7, longv}, {8, longv}, {9, longv}}, all13},
+        {{{6, longv}, {7, longv}, {8, longv}, {9, longv}, {10, longv}, {11, longv}}, all13},
+    };
+    std::optional<Image> plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.size());
+        Disk d;
+        make_tables(d, profile_tables(c.values));
+        ASSERT_EQ(d.start(start_at_line0() + "key alt+p\n" + W + "shot page\n" + quit), 0)
+            << d.records;
+        const Image page = shot(d, "page");
+        EXPECT_EQ(profile_rows(page), c.rows);
+        if (!plain) plain = page;
+        // Below the 13th row the page looks as with ten short lines.
+        EXPECT_EQ(profile_band(page, 13), profile_band(*plain, 13));
+    }
+}
+
+// Tessara LX with the given features (category type, text) in three
+// categories: "Exterior Trim", then "Exterior" (its prefix), then "Interior".
+std::map<std::string, std::string>
+feature_tables(const std::vector<std::pair<std::string, std::string>>& features) {
+    std::string cats = "TABLE FEAT_CAT\nVERSION 03\nFIELD TYPE C 3\nFIELD TEXT C 30\n"
+                       "ROW XT|Exterior Trim\nROW EXT|Exterior\nROW INT|Interior\n";
+    std::string texts = table_text("FEATTEXT");
+    std::vector<std::string> links;
+    for (size_t i = 0; i < features.size(); ++i) {
+        const std::string code = "Z" + std::to_string(100 + i);
+        texts += "ROW " + code + "|" + features[i].first + "|" + features[i].second + "\n";
+        links.push_back("ROW TS10|" + code);
+    }
+    return {{"FEAT_CAT", cats},
+            {"FEATTEXT", texts},
+            {"FEATLINK", replace_rows(table_text("FEATLINK"), "ROW TS10|", links)}};
+}
+
+// What a row of the features window shows: "H" a heading (white from x 32),
+// "L" a label (white from x 45), "D" a description (yellow from x 250).
+std::string row_kind(const Image& img, int r) {
+    bool heading = false, label = false, desc = false;
+    for (int y = 60 + kPitch * r; y < 60 + kPitch * (r + 1); ++y)
+        for (int x = 32; x < 640; ++x) {
+            const uint8_t* p = &img.rgb[static_cast<size_t>((y * img.width + x) * 3)];
+            const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+            const bool yellow = p[0] > 200 && p[1] > 200 && p[2] < 150;
+            if (white && x < 45) heading = true;
+            if (white && x >= 45 && x < 250) label = true;
+            if (yellow && x >= 250) desc = true;
+        }
+    if (heading) return "H";
+    return std::string(label ? "L" : "") + (desc ? "D" : "");
+}
+
+std::vector<std::string> feature_rows(const Image& img) {
+    std::vector<std::string> out;
+    for (int r = 0; r < 20; ++r) out.push_back(row_kind(img, r));
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+Image features_page(const std::vector<std::pair<std::string, std::string>>& features) {
+    Disk d;
+    make_tables(d, feature_tables(features));
+    EXPECT_EQ(d.start(start_at_line0() + "key alt+f\n" + W + "shot page\n" + quit), 0) << d.records;
+    return shot(d, "page");
+}
+
+const std::string kLongLabel =
+    "Front and Rear Body Colour Energy Absorbing Bumpers with Integrated Step Plates";
+
+// Each category opens with an empty row and its heading ("Exterior" after
+// "Exterior Trim" is a new one); a label of three lines beside a one-line
+// description; equal labels stacked as one label with its descriptions; a
+// text with a hyphen at its start is a description alone, one with a hyphen
+// at its end a label alone.
+TEST(PricingPages, FeatureColumns) {
+    const Image page = features_page({
+        {"XT", "Bumpers - Chrome"},
+        {"EXT", kLongLabel + " - Chrome"},
+        {"EXT", "Upholstery - Cloth seats"},
+        {"EXT", "Upholstery - Leather seats"},
+        {"INT", "Instrumentation - Tachometer"},
+        {"INT", "- Description without a label"},
+        {"INT", "Mirrors -"},
+    });
+    const std::vector<std::string> want = {"",   "H", "LD", "",  "H",  "LD", "L", "L",
+                                           "LD", "D", "",   "H", "LD", "D",  "L"};
+    EXPECT_EQ(feature_rows(page), want);
+}
+
+// Pages that must look the same: a label breaks after a "/" as after a blank.
+TEST(PricingPages, FeatureLabelBreaksAfterSlash) {
+    const std::string part = "Windshieldshadebandstripe";
+    const Image slash = features_page({{"EXT", "Tinted Solar Glass/" + part + " - One"}});
+    const Image blank = features_page({{"EXT", "Tinted Solar Glass/ " + part + " - One"}});
+    const Image joined = features_page({{"EXT", "Tinted Solar Glassy" + part + " - One"}});
+    EXPECT_EQ(feature_rows(slash), (std::vector<std::string>{"", "H", "LD", "L"}));
+    EXPECT_EQ(slash, blank);
+    EXPECT_NE(slash, joined) << "without the slash the word moves whole";
+}
+
 TEST(PricingPages, Calibrate) {
     Disk d;
     make_tables(d, spec_tables(21, {3}));
@@ -192,8 +330,7 @@ TEST(PricingPages, Calibrate) {
     const Image a = shot(d, "a");
     for (int y = 55; y < 120; ++y) {
         int n = 0;
-        for (int x = 32; x < 636; ++x)
-            n += a.rgb[static_cast<size_t>((y * a.width + x) * 3)] != 0;
+        for (int x = 32; x < 636; ++x) n += a.rgb[static_cast<size_t>((y * a.width + x) * 3)] != 0;
         std::printf("%d %d\n", y, n);
     }
 }
