@@ -323,16 +323,124 @@ TEST(PricingPages, FeatureLabelBreaksAfterSlash) {
     EXPECT_NE(slash, joined) << "without the slash the word moves whole";
 }
 
-TEST(PricingPages, Calibrate) {
+// Machine times (µs) of the blocking key reads of a run's trace.
+std::vector<uint64_t> key_reads(const std::string& trace) {
+    std::vector<uint64_t> out;
+    for (const std::string& line : split(trace, '\n'))
+        if (line.find("int 16h ax=0000") != std::string::npos)
+            out.push_back(std::stoull(line.substr(0, line.find("int"))));
+    return out;
+}
+
+// Machine time from the read of Alt-D on the animations screen (after the
+// clicks `before`) to the next key read, less the 0.5 s that the program polls
+// for input before a scripted key comes (a play of more than four times that
+// is a pause of the polls, after which they count again).
+uint64_t play_time(const std::string& before) {
+    // With keys this soon, a screen's drawing (its fades and wipes) must be
+    // over before the next key: longer waits, after every key.
+    const std::string L = "wait 20000\n";
+    std::string ups; // past the fixture's four model lines
+    for (int i = 0; i < 6; ++i) ups += "key up\nwait 1000\n";
     Disk d;
-    make_tables(d, spec_tables(21, {3}));
-    ASSERT_EQ(d.start(start_at_line0() + "key alt+s\n" + W + "shot a\n" + quit), 0) << d.records;
-    const Image a = shot(d, "a");
-    for (int y = 55; y < 120; ++y) {
-        int n = 0;
-        for (int x = 32; x < 636; ++x) n += a.rgb[static_cast<size_t>((y * a.width + x) * 3)] != 0;
-        std::printf("%d %d\n", y, n);
+    const std::string script = "move 639 479\n" + L + "key alt+m\n" + L + "key tab\n" + L +
+                               "key tab\n" + L + ups + "key alt+o\n" + L + "key alt+f\n" + L +
+                               "key alt+h\n" + L + before + L + "key alt+d\n" + quit;
+    EXPECT_EQ(d.start(script, {}, {"VPC_TRACE=" + d.file("trace.txt"), "VPC_SETTLE_US=500000"}), 0)
+        << d.records;
+    const std::vector<uint64_t> reads = key_reads(read_file(d.file("trace.txt")));
+    EXPECT_GE(reads.size(), 2u);
+    return reads.size() < 2 ? 0 : reads[reads.size() - 1] - reads[reads.size() - 2] - 500000;
+}
+
+// Playing a feature shows its frames one second apart on the machine clock,
+// feature 3's two seconds apart.
+TEST(PricingAnimations, PlayTimeOnTheMachineClock) {
+    struct Case {
+        const char* feature;
+        std::string select; // clicks that make it the current one
+        double seconds;
+    };
+    const Case cases[] = {
+        {"0", "", 3},
+        {"3", "click 100 100\n", 10},
+        {"12", "click 100 253\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("feature ") + c.feature);
+        const double ms = static_cast<double>(play_time(c.select)) / 1000.0;
+        EXPECT_GE(ms, c.seconds * 1000);
+        EXPECT_LE(ms, c.seconds * 1000 + 150);
     }
+}
+
+// The pixels of a rectangle [x0, x1) x [y0, y1) of a screenshot.
+std::vector<uint8_t> area(const Image& img, int x0, int y0, int x1, int y1) {
+    std::vector<uint8_t> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            for (int c = 0; c < 3; ++c)
+                out.push_back(img.rgb[static_cast<size_t>((y * img.width + x) * 3 + c)]);
+    return out;
+}
+
+// The animations screen after `keys`: its list with the focus rectangle, the
+// feature's picture and its description (the buttons left out).
+std::vector<uint8_t> anim_state(const std::string& keys) {
+    Disk d;
+    EXPECT_EQ(d.start(start_at_line0() + "key alt+f\n" + W + "key alt+h\n" + W + keys +
+                      "move 639 479\n" + W + "shot s\n" + quit),
+              0)
+        << d.records;
+    const Image img = shot(d, "s");
+    std::vector<uint8_t> out = area(img, 16, 36, 370, 298);
+    for (uint8_t v : area(img, 424, 39, 632, 303)) out.push_back(v);
+    for (uint8_t v : area(img, 21, 311, 623, 416)) out.push_back(v);
+    return out;
+}
+
+std::string row_click(int row) {
+    return "click 100 " + std::to_string(45 + 17 * row + 8) + "\n" + W;
+}
+
+// Key sequences that must leave the animations screen in the same state, and
+// one pair that must not.
+TEST(PricingAnimations, ListMovesAndKeptState) {
+    const std::string down = "key down\n" + W, up = "key up\n" + W, tab = "key tab\n" + W;
+    struct Case {
+        const char* what;
+        std::string a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Down on the bottom row scrolls; on the last feature it does nothing",
+         row_click(13) + down, row_click(13) + down + down, true},
+        {"Up from the last feature moves the cursor, not the list", row_click(13) + down + up,
+         row_click(13) + down + row_click(12), true},
+        {"the arrow buttons move the cursor and turn the list's focus on",
+         "click 400 270\n" + W + "click 400 60\n" + W + "click 400 270\n" + W, row_click(1), true},
+        {"Up and Down do nothing while the list has no focus", tab + down + down, tab, true},
+        {"the list reopens at the feature it was left at",
+         row_click(5) + "key alt+o\n" + W + "key alt+h\n" + W + tab,
+         row_click(5) + "key alt+o\n" + W + "key alt+h\n" + W + row_click(5), true},
+        {"a click on a row changes the feature", row_click(5), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(anim_state(c.a) == anim_state(c.b), c.same);
+    }
+}
+
+// After the animations the features page shows the page it showed before.
+TEST(PricingAnimations, FeaturesPageKeptOverTheAnimations) {
+    Disk d;
+    ASSERT_EQ(d.start(start_at_line0() + "key alt+f\n" + W + "key alt+d\n" + W + "shot before\n" +
+                      "key alt+h\n" + W + "key alt+o\n" + W + "shot after\n" + quit),
+              0)
+        << d.records;
+    const Image before = shot(d, "before"), after = shot(d, "after");
+    EXPECT_FALSE(text_rows(before).empty());
+    EXPECT_EQ(area(before, 16, 52, 640, 408), area(after, 16, 52, 640, 408));
 }
 
 } // namespace
