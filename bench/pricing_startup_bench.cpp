@@ -101,7 +101,7 @@ void StartToMainMenuLongWait(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(StartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(StartUpOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(StartToMainMenuLongWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(StartUpOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(StartToMainMenuLongWait)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK_MAIN();

@@ -4,9 +4,7 @@
 
 #include "getkey.h"
 
-static_assert(sizeof(state_transition) == 4);
-
-const screen_func f_driver[kDriverStates] = {
+static const screen_func f_driver[kDriverStates] = {
     nullptr, mainmenu, model,    profile, specs,    features, animatio,
     options, ind_opt,  lease_bu, detail,  overview, help,     print,
 };
@@ -15,7 +13,7 @@ namespace {
 constexpr int16_t kF1 = KEY_F1, kF10 = KEY_F10, kEsc = KEY_ESC, kSpace = KEY_SPACE;
 } // namespace
 
-const state_transition j_driver[kDriverStates][kDriverChoices] = {
+static const state_transition j_driver[kDriverStates][kDriverChoices] = {
     {},
     {{1001, 2},
      {1002, 3},

@@ -18,14 +18,12 @@ int ind_opt(int previous);
 int lease_bu(int previous);
 int detail(int previous);
 int overview(int previous);
+int compare(int previous); // reached from the overview screen only
 int help(int previous);
 int print(int previous);
 
 // The saved individual-options lines stop being valid (packages reloaded).
 void ind_opt_invalidate_saved();
-
-extern const screen_func f_driver[kDriverStates];
-extern const state_transition j_driver[kDriverStates][kDriverChoices];
 
 // Runs the state machine from `start`; a start outside 1..13 ends at once with -1.
 int run_driver(int start);

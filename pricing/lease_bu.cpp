@@ -1,6 +1,413 @@
-// Screen of a later issue: draws nothing and returns at once.
+// The lease/buy calculator: six data-entry fields over a working copy of the
+// price record, the figures recomputed by the database interface's payment
+// calculator after every edit. OK commits the record and the six additional
+// charge amounts; Cancel (and Alt-C) puts back what the screen began with.
+//
+// No unchecked value is ever committed: Esc inside a field puts back the value
+// the field had when its edit began, and OK checks all six values once more.
+#include "lease_bu.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "commas.h"
+#include "detail.h"
 #include "driver.h"
+#include "ecp_func.h"
+#include "ega_util.h"
+#include "egabox.h"
+#include "fld_draw.h"
+#include "fldedit.h"
+#include "fnt_func.h"
+#include "getkey.h"
+#include "mouse.h"
+#include "quoved.h"
+#include "resfile.h"
+#include "screen.h"
+#include "set_boxp.h"
+#include "token.h"
+#include "validkey.h"
+
+namespace {
+
+constexpr int kButtonCount = 10;
+constexpr int kFieldCount = 6;
+constexpr int kFirstField = 4; // buttons 4..9 are the fields 0..5
+
+int lease_done = 0;
+int lease_index = 0;
+int lease_exit_key = 0;
+price_record lease_work{};
+price_record lease_entry{};
+
+// The two terms are 16-bit field values; the record keeps them as int.
+int16_t lease_term_value = 0;
+int16_t purchase_term_value = 0;
+
+// Set by the exit function when it lets an Esc through unchecked: the value of
+// the field's edit is then put back.
+bool restore_pending = false;
+
+const int lease_keys[kButtonCount] = {KEY_ALT_L, KEY_ALT_O, KEY_ESC, KEY_ALT_D, 1005,
+                                      1006,      1007,      1008,    1009,      1010};
+
+const char* const kNormalPics[4] = {"overvie.ecl", "ok4.ecl", "cancel3.ecl", "detail.ecl"};
+const char* const kHighPics[4] = {"overvier.ecl", "ok4r.ecl", "cancel3r.ecl", "detailr.ecl"};
+
+const char* const kMessageNodes[kFieldCount] = {"inv_addlch",    "inv_salestax",  "inv_dnpay",
+                                                "inv_leaseterm", "inv_purchterm", "inv_loanrate"};
+
+field make_field(fld_type type, int len, int col, int row, int precision, void* value, int up,
+                 int down, int tab, int backtab, int cr) {
+    return field{.len = len,
+                 .col = col,
+                 .row = row,
+                 .print = 1,
+                 .normal_attr = 1,
+                 .highlight_attr = 8,
+                 .skip_list = nullptr,
+                 .type = type,
+                 .enter_func = nullptr,
+                 .exit_func = lease_field_check,
+                 .float_precision = precision,
+                 .font_num = 0,
+                 .address = value,
+                 .rt_arrow_dest = FLD_WITHIN,
+                 .left_arrow_dest = FLD_WITHIN,
+                 .up_arrow_dest = up,
+                 .down_arrow_dest = down,
+                 .tab_dest = tab,
+                 .backtab_dest = backtab,
+                 .cr_dest = cr,
+                 .options = 0};
+}
+
+// The record that ends a field set.
+field fields_end() {
+    field f{};
+    f.len = -1;
+    return f;
+}
+
+field lease_fields[kFieldCount + 1] = {
+    make_field(FE_DOUBLE, 7, 433, 95, 2, &lease_work.addl_charges, 5, 1, 1, 5, 1),
+    make_field(FE_DOUBLE, 5, 320, 118, 2, &lease_work.tax_rate, 0, 2, 2, 0, 2),
+    make_field(FE_DOUBLE, 7, 433, 136, 0, &lease_work.down_payment, 1, 3, 3, 1, 3),
+    make_field(FE_WORD, 3, 252, 285, 0, &lease_term_value, 2, 4, 4, 2, 4),
+    make_field(FE_WORD, 3, 524, 285, 0, &purchase_term_value, 3, 5, 5, 3, 5),
+    make_field(FE_DOUBLE, 5, 524, 310, 2, &lease_work.loan_rate, 4, 0, 0, 4, 0),
+    fields_end(),
+};
+
+btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, int8_t back) {
+    return btn_s{B_STD, B_NORMAL, key, 0, key, nullptr, lease_bu_button, {l, r, u, d, tab, back}};
+}
+
+btn_s lease_buttons[kButtonCount] = {
+    make_button(KEY_ALT_L, 9, 1, 9, 1, 1, 9), make_button(KEY_ALT_O, 0, 2, 0, 2, 2, 0),
+    make_button(KEY_ESC, 1, 3, 1, 3, 3, 1),   make_button(KEY_ALT_D, 2, 4, 2, 4, 4, 2),
+    make_button(1005, 3, 5, 3, 5, 5, 3),      make_button(1006, 4, 6, 4, 6, 6, 4),
+    make_button(1007, 5, 7, 5, 7, 7, 5),      make_button(1008, 6, 8, 6, 8, 8, 6),
+    make_button(1009, 7, 9, 7, 9, 9, 7),      make_button(1010, 8, 0, 8, 0, 0, 8),
+};
+
+BtnGrp_s LBtnGrp = {kButtonCount, nullptr, lease_buttons, 0};
+
+const coord_stru kMessageBox = {160, 160, 320, 120, 479, 279};
+
+void terms_to_fields() {
+    lease_term_value = static_cast<int16_t>(lease_work.lease_term);
+    purchase_term_value = static_cast<int16_t>(lease_work.purchase_term);
+}
+
+void fields_to_terms() {
+    lease_work.lease_term = lease_term_value;
+    lease_work.purchase_term = purchase_term_value;
+}
+
+void show_button(int index, bool highlight) {
+    show_pic(highlight ? kHighPics[index] : kNormalPics[index]);
+}
+
+void commit() {
+    glob_info = lease_work;
+    std::memcpy(OLD, NEW, sizeof OLD);
+    lease_done = 1;
+}
+
+void cancel() {
+    glob_info = lease_entry;
+    std::memcpy(NEW, OLD, sizeof NEW);
+    lease_done = 1;
+}
+
+// The six values as the fields show them, checked again before a commit; the
+// additional charges are exempt when they are the sum of the six amounts (the
+// charges screen checked each amount, and their sum has no limit).
+int first_bad_field() {
+    const double sum = detail_sum(NEW);
+    for (int k = 0; k < kFieldCount; ++k) {
+        if (k == 0 && lease_work.addl_charges == sum) continue;
+        char text[64];
+        if (lease_fields[k].type == FE_WORD)
+            std::snprintf(text, sizeof text, "%d", *static_cast<int16_t*>(lease_fields[k].address));
+        else
+            std::snprintf(text, sizeof text, "%.6f",
+                          *static_cast<double*>(lease_fields[k].address));
+        if (!lease_value_ok(k, text, lease_work.msrp)) return k;
+    }
+    return -1;
+}
+
+void ok_pressed() {
+    const int bad = first_bad_field();
+    if (bad >= 0) {
+        DialogBox(kMessageNodes[bad]);
+        return;
+    }
+    commit();
+}
+
+// The edit of field k: an Esc let through unchecked puts back the value the
+// field had when the edit began.
+void edit(int k) {
+    const price_record before = lease_work;
+    const int16_t lease_before = lease_term_value, purchase_before = purchase_term_value;
+    restore_pending = false;
+    pd_show();
+    lease_exit_key = edit_field(lease_fields, k);
+    pd_hide();
+    if (restore_pending) {
+        lease_work = before;
+        lease_term_value = lease_before;
+        purchase_term_value = purchase_before;
+        restore_pending = false;
+    }
+    fields_to_terms();
+    redraw_block(lease_fields);
+    lease_calc_show(1);
+}
+
+void draw_figure(int box_x, int box_y, int box_w, int x, int y, const char* format, double v) {
+    char plain[64];
+    std::snprintf(plain, sizeof plain, format, v);
+    char out[64 + 48];
+    insert_commas(out, plain, 40);
+    set_box_pel(static_cast<unsigned>(box_x), static_cast<unsigned>(box_y),
+                static_cast<unsigned>(box_w), 16u, 0u);
+    fnt_disp_str(x, y, 14, out, static_cast<unsigned>(glob_fnt_ctrl.options));
+}
+
+float to_float(const char* s) {
+    return static_cast<float>(std::strtod(s, nullptr));
+}
+
+long to_long(const char* s) {
+    const long v = std::strtol(s, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return v;
+}
+
+bool below_price(double v, double msrp) {
+    return msrp <= 0 || v < msrp;
+}
+
+} // namespace
+
+bool lease_value_ok(int field, const char* text, double msrp) {
+    std::vector<char> copy(std::strlen(text) + 1, '\0');
+    const int ok = do_strip_commas(copy.data(), text);
+    const char* s = copy.data();
+    switch (field) {
+    case 0: {
+        const float v = to_float(s);
+        return ok != 0 && v >= 0 && below_price(v, msrp);
+    }
+    case 1: {
+        const float v = to_float(s);
+        return ok != 0 && v >= 0 && v <= 10.0f;
+    }
+    case 2: {
+        const long v = to_long(s);
+        return ok != 0 && v >= 0 && below_price(static_cast<double>(v), msrp);
+    }
+    case 3: {
+        const int v = fe_atoi(s);
+        return v == 24 || v == 36 || v == 48;
+    }
+    case 4: {
+        const int v = fe_atoi(s);
+        return v == 24 || v == 36 || v == 48 || v == 60;
+    }
+    case 5: {
+        const float v = to_float(s);
+        return ok != 0 && v >= 0 && v <= 25.0f;
+    }
+    default:
+        return false;
+    }
+}
+
+int lease_field_check(char* text, int field, int, int key) {
+    if ((key == KEY_ESC || (key >= KEY_F1 && key <= KEY_F5)) && Field_Click_Mouse == 0) {
+        restore_pending = true;
+        return 1;
+    }
+    if (field < 0 || field >= kFieldCount) return 1;
+    if (!lease_value_ok(field, text, lease_work.msrp)) {
+        DialogBox(kMessageNodes[field]);
+        return 0;
+    }
+    lease_calc_show(0);
+    set_fnt(0);
+    if (glob_fnt_ctrl.font) glob_fnt_ctrl.font->h_gap = 1;
+    return 1;
+}
+
+void lease_calc_show(int show) {
+    price_record& w = lease_work;
+    const double pkg = w.package_price > 0 ? w.package_price : 0;
+    const double base = w.msrp + pkg + w.options_total + w.addl_charges;
+    vCalcPayments(base, w.down_payment, w.tax_rate, &w.sales_tax, w.loan_rate, w.purchase_term,
+                  &w.loan_payment, w.lease_term, &w.lease_payment, &w.calc_extra);
+    w.total = base + w.sales_tax - w.down_payment;
+    if (show == 0) return;
+    set_fnt(0);
+    draw_figure(445, 70, 70, 445, 70, "%7.0f", base - w.addl_charges);
+    draw_figure(445, 118, 70, 445, 118, "%7.0f", w.sales_tax);
+    draw_figure(445, 179, 70, 445, 179, "%7.0f", w.total);
+    draw_figure(238, 340, 58, 238, 340, "%7.0f", w.lease_payment);
+    draw_figure(35, 371, 60, 45, 370, "%-7.0f", w.calc_extra);
+    draw_figure(550, 340, 70, 550, 340, "%7.0f", w.loan_payment);
+}
+
+void DrawDEField(int x, int y, int len, int c1, int c2, int fill) {
+    font_init(0);
+    const font_stru* f = glob_fnt_ctrl.font;
+    const int cw = f ? f->width + f->bwidth : 0;
+    const int fh = f ? f->height : 0;
+    const int x1 = x - 2, y1 = y - 2;
+    const int w = cw * len + 4, h = fh + 4;
+    if (x1 < 0 || y1 < 0 || w <= 0) return;
+    const int x2 = x1 + w - 1, y2 = y1 + h - 1;
+    const auto u = [](int v) { return static_cast<unsigned>(v); };
+    set_box_pel(u(x1), u(y1), u(w), u(h), u(fill));
+    set_line_pel(u(x1 + 1), u(y2), u(x2), u(y2), u(c2));
+    set_line_pel(u(x2), u(y1 + 1), u(x2), u(y2), u(c2));
+    set_line_pel(u(x1), u(y1), u(x2), u(y1), u(c1));
+    set_line_pel(u(x1), u(y1), u(x1), u(y2), u(c1));
+}
+
+void DialogBox(const char* node) {
+    pd_hide();
+    const coord_stru under = {160, 160, 326, 126, 485, 285};
+    ecp_head_type* saved = clip_from_screen(&under);
+    static const int colours[3] = {8, 15, 7};
+    draw_raised_box(&kMessageBox, colours, 2);
+    do_node(node);
+    pd_show();
+    get_key();
+    pd_hide();
+    if (saved) {
+        show_effect(saved, 0, 9);
+        ecp_kill(saved);
+    }
+    pd_show();
+}
+
+int lease_get_key() {
+    if (lease_exit_key == KEY_ENTER) lease_exit_key = KEY_TAB;
+    return lease_exit_key;
+}
+
+void lease_screen_setup() {
+    delete_tp_list();
+    set_screen_keys({KEY_ESC, KEY_ALT_L, KEY_ALT_O, KEY_ALT_C, KEY_ALT_D});
+    four_part_wipe("lease1");
+    do_node("Lease Bu tp");
+    set_tp_on_rects(kButtonCount, lease_keys, 0);
+    do_node("Purchase Price TextSetup");
+    do_node("Lease TextSetup");
+    do_node("Finance TextSetup");
+    terms_to_fields();
+    for (int k = 0; k < kFieldCount; ++k)
+        DrawDEField(lease_fields[k].col, lease_fields[k].row, lease_fields[k].len, 7, 15, 8);
+    redraw_block(lease_fields);
+    lease_calc_show(1);
+    LBtnGrp.pCurrent = &lease_buttons[kFirstField];
+    Buttons(B_INITALL, nullptr, &LBtnGrp);
+}
+
+int lease_bu_button(Act_t action, btn_s* button) {
+    lease_index = button_index(lease_keys, kButtonCount, button);
+    const int i = lease_index;
+    if (i < 0) return 1;
+    const bool is_field = i >= kFirstField;
+    switch (action) {
+    case B_DESELECT:
+    case B_INIT:
+        if (is_field)
+            disp_normal_field(&lease_fields[i - kFirstField]);
+        else
+            show_button(i, false);
+        break;
+    case B_TOUCH:
+    case B_KBD:
+    case B_INITSELECT:
+        if (is_field)
+            edit(i - kFirstField);
+        else
+            show_button(i, true);
+        break;
+    case B_CLICK:
+    case B_CR:
+        if (is_field) {
+            edit(i - kFirstField);
+            break;
+        }
+        show_button(i, true);
+        switch (i) {
+        case 0:
+            overview(0);
+            lease_screen_setup();
+            break;
+        case 1:
+            ok_pressed();
+            break;
+        case 2:
+            cancel();
+            break;
+        default:
+            trans_info = lease_work;
+            detail(0);
+            lease_work = trans_info;
+            lease_screen_setup();
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
 
 int lease_bu(int) {
-    return 0;
+    lease_done = 0;
+    lease_entry = glob_info;
+    lease_work = glob_info;
+    lease_screen_setup();
+    while (!lease_done) {
+        int r;
+        if (lease_index >= kFirstField && lease_exit_key != KEY_ESC && lease_exit_key != 0)
+            r = Buttons(B_PROCESS, lease_get_key, &LBtnGrp);
+        else
+            r = Buttons(B_PROCESS, GetValid, &LBtnGrp);
+        if (r == KEY_ALT_C) cancel();
+    }
+    Buttons(B_TERMALL, nullptr, &LBtnGrp);
+    lastNode = 10;
+    return lease_done;
 }

@@ -316,11 +316,9 @@ void redraw_lower_window() {
     get_model_text();
     MODEL = 0;
     lower_top = 0;
-    // A line without models still clears the list window.
-    if (num_models == 0)
-        show_pic("MODELL.ECL");
-    else
-        draw_lower_list();
+    // Also for a line without models: the list picture clears the old rows.
+    DispInfo("MODELL.ECL", "ModelL setup", model_text, lower_top, kLowerRows, num_models - 1, 158,
+             335);
     Show_Model(1);
 }
 

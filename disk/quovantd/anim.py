@@ -88,14 +88,17 @@ def ac(k):
     x2, y2 = rot(104, 182, ang, 104, 166)
     b.append(path("M 104 182 L %g %g" % (x2, y2), stroke=C["yellow"], width=4))
     b.append(label(70, 222, "OFF", 10, C["silver"]) + label(138, 222, "MAX", 10, C["silver"]))
-    for i in range(k * 2):
-        y = 60 - 12 * (i % 3) if i < 3 else 60 - 12 * (i % 3) - 4
-        length = 30 + 25 * k
-        b.append(path("M %d %d q 10 -8 20 0 t 20 0 t 20 0" % (70 + (i % 3) * 8, y - i * 3),
-                      stroke=C["cyan"], width=2, extra='transform="translate(%d 0)"' %
-                      (-length // 3)))
+    # the air leaves the vent in waves, longer and more of them towards MAX
+    for i in range(2 * k):
+        y = 78 + 10 * i - (5 if k == 2 else 0)
+        length = 24 + 18 * k
+        for x0, step in ((156, 12), (52, -12)):  # out of both sides of the vent
+            d = "M %d %d" % (x0, y) + "".join(" q %d %d %d 0" % (step // 2, -6 if j % 2 else 6,
+                                                                  step)
+                                              for j in range(length // 12))
+            b.append(path(d, stroke=C["cyan"], width=2))
     if k == 2:
-        cx, cy = 170, 40
+        cx, cy = 104, 40
         for a in range(0, 180, 60):
             p1, p2 = rot(cx, cy, a, cx - 12, cy), rot(cx, cy, a, cx + 12, cy)
             b.append(path("M %g %g L %g %g" % (p1 + p2), stroke=C["white"], width=2))

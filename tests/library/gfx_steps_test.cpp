@@ -1,10 +1,11 @@
-// Transitions stopped part way: the machine's host sees every timed wait of a
-// step, so a host that ends the run at the k-th shows what k steps drew. This
-// guards each wipe's direction, the leading bar and the order of the dither
-// passes, which the end states alone cannot tell apart.
+// Transitions seen part way: the machine's host sees every timed wait of a
+// step, so a host that copies video memory at the k-th shows what k steps
+// drew. This guards each wipe's direction, the leading bar and the order of
+// the dither passes, which the end states alone cannot tell apart.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "dither.h"
 #include "ecp_wipe.h"
@@ -16,39 +17,40 @@ using namespace gfx_test;
 
 namespace {
 
-struct Stopped {};
+using Planes = decltype(pc::Vga::planes);
 
-// Passes everything to the machine's own host and ends the run (by throwing)
-// at the k-th wait of a millisecond or more: the step delays, not the short
-// register-settling waits.
-struct StopAfterSteps : pc::Host {
+// Passes everything to the machine's own host and copies the planes at the
+// k-th wait of a millisecond or more: the step delays, not the short
+// register-settling waits. The run itself goes on to its end.
+struct SnapshotAtStep : pc::Host {
     std::unique_ptr<pc::Host> inner;
     int left;
-    StopAfterSteps(std::unique_ptr<pc::Host> h, int k) : inner(std::move(h)), left(k) {}
+    std::optional<Planes> shot;
+    SnapshotAtStep(std::unique_ptr<pc::Host> h, int k) : inner(std::move(h)), left(k) {}
     void input_poll(pc::Machine& m, bool blocking) override { inner->input_poll(m, blocking); }
     void frame_ready(pc::Machine& m) override { inner->frame_ready(m); }
     void wait_us(pc::Machine& m, uint64_t us) override {
         inner->wait_us(m, us);
-        if (us >= 1000 && --left == 0) throw Stopped{};
+        if (us >= 1000 && --left == 0) shot = m.vga.planes;
     }
     void tone(pc::Machine& m, uint32_t hz) override { inner->tone(m, hz); }
     void at_exit(pc::Machine& m, int code) override { inner->at_exit(m, code); }
 };
 
-// Runs `f` until its k-th step delay has begun; true when it was stopped there.
+// Runs `f` and puts video memory back as it stood when its k-th step delay
+// began; false when there were fewer steps.
 template <typename F>
 bool run_steps(int k, F f) {
     pc::Machine& m = pc::machine();
-    m.host = std::make_unique<StopAfterSteps>(std::move(m.host), k);
-    bool stopped = false;
-    try {
-        f();
-    } catch (const Stopped&) {
-        stopped = true;
-    }
-    auto* s = static_cast<StopAfterSteps*>(m.host.get());
+    auto spy = std::make_unique<SnapshotAtStep>(std::move(m.host), k);
+    SnapshotAtStep* s = spy.get();
+    m.host = std::move(spy);
+    f();
+    const std::optional<Planes> shot = s->shot;
     m.host = std::move(s->inner);
-    return stopped;
+    if (!shot) return false;
+    m.vga.planes = *shot;
+    return true;
 }
 
 // A clip of colour 15 at (kX, kY), on a black screen.
@@ -158,8 +160,8 @@ TEST(GfxSteps, DitherPassesFollowTheMaskOrder) {
     for (int k = 1; k <= 8; ++k) {
         boot_mode3();
         ecp_head_type* clip = white_clip();
-        const bool stopped = run_steps(k, [&] { show_effect(clip, 5, 20); });
-        EXPECT_EQ(stopped, true) << k;
+        const bool reached = run_steps(k, [&] { show_effect(clip, 5, 20); });
+        EXPECT_TRUE(reached) << k;
         for (int r = 0; r < 8; ++r) {
             uint8_t want = 0;
             for (int j = 0; j < k; ++j) want |= masks[j][(kH - r) % 4];

@@ -188,8 +188,7 @@ TEST_F(ResCmd, SelfRunningBigNodesStopAfterTheTextBudget) {
     EXPECT_EQ(do_node("Fork"), 1);
     const size_t drawn = drawn_text().size();
     EXPECT_LE(drawn, static_cast<size_t>(kMaxRunText));
-    EXPECT_GE(drawn, static_cast<size_t>(kMaxRunText) * 48 / 50)
-        << "the budget is used, not less";
+    EXPECT_GE(drawn, static_cast<size_t>(kMaxRunText) * 48 / 50) << "the budget is used, not less";
     // Honest nesting within the budget runs whole, and each outermost run has its own budget.
     open_res({"*Outer", "A", ".(Inner)", ".(Inner)", "C", "*Inner", "B"});
     draws().clear();

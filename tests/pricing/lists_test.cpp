@@ -90,6 +90,7 @@ void run_screen(const std::string& script, F screen) {
     EXPECT_EQ(ended, 86) << "the run should end while the screen waits for a key";
     // What the program's end would release, for the next run in this process.
     close_fonts_and_resources();
+    kill_char_array(&model_line_names, num_modline);
     VDBDeInitVakoDb();
     fs::current_path(old);
 }

@@ -3,6 +3,8 @@
 // screen on a line without models.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "e2e_support.h"
 
 using pricing_test::Disk;
@@ -41,16 +43,17 @@ std::optional<Image> summary_of(const Disk& d, const std::string& shot) {
 // The mouse pointer out of the summary.
 const std::string kPointerAway = "move 5 470\n";
 
-// Packages, individual options of package 0, its third option checked, OK.
-const std::string kCheckAnOption =
-    "key alt+o\nkey alt+i\nkey tab\nkey tab\nkey down\nkey down\nkey enter\n"
-    "key alt+o\n";
+// Packages, individual options of package 0, its second and fifth options
+// checked (priced items of the fixture), OK.
+const std::string kCheckAnOption = "key alt+o\nkey alt+i\nkey tab\nkey tab\nkey down\nkey "
+                                   "enter\nkey down\nkey down\nkey down\nkey enter\n"
+                                   "key alt+o\n";
 // The model screen, a click on the third model line, OK.
 const std::string kChangeToLine2 = "key alt+m\nclick 300 220\nmove 5 470\nkey alt+o\n";
 // The model screen, then Cancel.
 const std::string kModelCancel = "key alt+m\nclick 300 220\nmove 5 470\nkey esc\n";
 
-TEST(PricingMainMenu, ModelChangeResetsTheFinancingAndCancelKeepsIt) {
+TEST(PricingMainMenu, ModelChangeResetsTheFinancingCancelAndUnchangedOkKeepIt) {
     Disk fresh;
     fresh.start(kPointerAway + to_line0() + "shot line0\n" + kChangeToLine2 + "shot line2\n");
     Disk changed;
@@ -59,7 +62,10 @@ TEST(PricingMainMenu, ModelChangeResetsTheFinancingAndCancelKeepsIt) {
     Disk cancelled;
     cancelled.start(kPointerAway + to_line0() + kCheckAnOption + "shot options\n" + kModelCancel +
                     "shot back\n");
-    for (const Disk* d : {&fresh, &changed, &cancelled}) EXPECT_EQ(d->exit_code, 86);
+    Disk unchanged;
+    unchanged.start(kPointerAway + to_line0() + kCheckAnOption + "shot options\n" +
+                    "key alt+m\nkey alt+o\nshot back\n");
+    for (const Disk* d : {&fresh, &changed, &cancelled, &unchanged}) EXPECT_EQ(d->exit_code, 86);
     const auto line0 = summary_of(fresh, "line0");
     const auto line2 = summary_of(fresh, "line2");
     const auto with_options = summary_of(changed, "options");
@@ -71,6 +77,10 @@ TEST(PricingMainMenu, ModelChangeResetsTheFinancingAndCancelKeepsIt) {
     EXPECT_NE(*line2, *line0) << "the click did not change the model line";
     EXPECT_EQ(*after_change, *line2) << "the options total survived the model change";
     EXPECT_EQ(*after_cancel, *with_options2) << "Cancel changed the configuration";
+    const auto with_options3 = summary_of(unchanged, "options");
+    const auto after_ok = summary_of(unchanged, "back");
+    ASSERT_TRUE(with_options3 && after_ok);
+    EXPECT_EQ(*after_ok, *with_options3) << "OK without a change reset the configuration";
 }
 
 TEST(PricingMainMenu, OkOnALineWithoutModelsKeepsTheVehicle) {
@@ -126,6 +136,46 @@ TEST(PricingMainMenu, ModelWithoutPackagesShowsNoPackage) {
     const auto packages = load_png(d.shot("packages"));
     ASSERT_TRUE(packages);
     EXPECT_TRUE(summary_area(*packages) == summary_area(*after));
+}
+
+// A rectangle of a shot, row by row.
+std::vector<uint8_t> area(const Image& f, int x0, int y0, int x1, int y1) {
+    std::vector<uint8_t> out;
+    for (int y = y0; y < y1; ++y)
+        out.insert(out.end(), f.rgb.begin() + (y * f.width + x0) * 3,
+                   f.rgb.begin() + (y * f.width + x1) * 3);
+    return out;
+}
+
+TEST(PricingMainMenu, FocusMovesAlongTheButtonLinks) {
+    // The focus look of three buttons: Model (0), Lease/Buy (5), Main Menu (8).
+    struct Button {
+        int x0, y0, x1, y1;
+    };
+    const Button model_b{12, 108, 156, 150}, lease_b{12, 368, 156, 410}, exit_b{484, 432, 618, 470};
+    Disk d;
+    d.start(kPointerAway + "shot start\nkey shift+tab\nshot exit\nkey tab\nshot model\n"
+                           "key left\nshot lease\nkey right\nshot model2\n");
+    EXPECT_EQ(d.exit_code, 86);
+    std::map<std::string, Image> shots;
+    for (const char* n : {"start", "exit", "model", "lease", "model2"}) {
+        auto img = load_png(d.shot(n));
+        ASSERT_TRUE(img) << n;
+        shots[n] = *img;
+    }
+    auto look = [&](const char* shot, const Button& b) {
+        return area(shots[shot], b.x0, b.y0, b.x1, b.y1);
+    };
+    // Shift-Tab from Model goes to Main Menu, Tab wraps back to Model.
+    EXPECT_NE(look("exit", model_b), look("start", model_b));
+    EXPECT_NE(look("exit", exit_b), look("start", exit_b));
+    EXPECT_EQ(look("model", model_b), look("start", model_b));
+    EXPECT_EQ(look("model", exit_b), look("start", exit_b));
+    // Left from Model goes to Lease/Buy, Right from there back to Model.
+    EXPECT_NE(look("lease", lease_b), look("start", lease_b));
+    EXPECT_NE(look("lease", model_b), look("start", model_b));
+    EXPECT_EQ(look("model2", model_b), look("start", model_b));
+    EXPECT_EQ(look("model2", lease_b), look("start", lease_b));
 }
 
 TEST(PricingMainMenu, GoldenMainMenuOnTheDemoDisk) {

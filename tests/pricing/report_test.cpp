@@ -68,6 +68,7 @@ class ReportTest : public ::testing::Test {
     }
     void TearDown() override {
         res_close();
+        kill_char_array(&model_line_names, num_modline);
         VDBDeInitVakoDb();
         std::error_code ec;
         fs::current_path(old_, ec);

@@ -1,10 +1,11 @@
 // The packages, individual options and print screens driven headless on the
 // fixture disk, checked through what reaches the printer. Line 0's first model
-// has package 210A (no charge) and 211A (1,170 less 250). Items of 210A in list
-// order: 0 2.0L engine (inc, class E), 1 3.0L V6 (895, E), 2 4-speed automatic
-// (815, T), 3 5-speed manual (n/c, T), 4 CD player (275), 5 premium sound
-// (560; lowers the CD player by 100), 6 its added steering-wheel controls
-// (110), 7 wiper (125), 8 power point (35), 9 child seat (135).
+// has three packages: 210A (no charge), 211A (1,385 less 210) and 212A (2,305
+// less 395). Items of 210A in list order: 0 2.0L engine (inc, class E), 1 2.5L
+// V6 (650, E), ... Items of 212A: 0 2.0L engine (inc, E), 1 2.5L V6 (650, E),
+// 2 5-speed manual (n/a), 3 4-speed automatic (n/c), 4 keyless entry (215),
+// ..., 8 overhead console (120), ..., 15 moonroof (595; lowers the console by
+// 50), 16 and 17 its added wind deflector (55) and sunshade (45), ...
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,24 +113,43 @@ struct ScreenCase {
     std::vector<std::string> not_printed;
 };
 
+// A printed line of an individual option: mark, text, price word at column 85.
+std::string opt_line(char mark, const std::string& text, const std::string& word) {
+    std::string s = std::string("\n\n[") + mark + "]" + text;
+    s.resize(std::max<size_t>(s.size(), 86), ' ');
+    return s + word;
+}
+
+const std::string V6 = "2.5L V6 engine, dual overhead cam, 24 valves";
+const std::string I4 = "2.0L 4-cyl engine, single overhead cam, 8 valves";
+
+// The individual options of 212A: Left from PgUp, as a model with three
+// packages has its moves cut to the four commands and three labels.
+const std::string open_212a =
+    "key alt+o\n" + W + "key left\nkey alt+i\n" + W + "key tab\nkey tab\n";
+
 // Each case then prints the summary and the options section.
 const ScreenCase screen_cases[] = {
     {"package with options: marks, totals and price words",
-     open_ind_opt(0) + "key down\nkey enter\nkey down\nkey down\nkey enter\nkey alt+o\n" + W,
-     {"[ ]2.0L 4-cylinder engine", "inc\n", "[x]3.0L V6 engine", "895   ",
-      "[x]5-speed manual transmission", "n/c\n", "Total Additional Options: $895",
-      "Individual options ........................... $895"},
+     open_212a + keys("down", 3) + "key enter\nkey down\nkey enter\nkey alt+o\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 212A", opt_line(' ', I4, "inc"),
+      opt_line(' ', "5-speed manual transmission with overdrive", "n/a"),
+      opt_line('x', "4-speed automatic overdrive transmission, electronic", "n/c"),
+      opt_line('x', "Remote keyless entry with illuminated entry", "215   "),
+      "Total Additional Options: $215 ", "Individual options ........................... $215 "},
      {}},
     {"exclusive class, added item and price change",
-     // 2.0L, then 3.0L (drops the 2.0L); the added controls refused before the
-     // premium sound is checked, then taken; the CD player at its lowered price.
-     open_ind_opt(0) + "key enter\nkey down\nkey enter\n" + keys("down", 5) +
-         "key enter\nkey up\nkey enter\n" +
-         "key down\nkey enter\nkey up\nkey up\nkey enter\nkey alt+o\n" + W,
-     {"[ ]2.0L 4-cylinder engine", "[x]3.0L V6 engine", "[x]Premium sound",
-      "[x]Steering-wheel audio controls", "[x]Compact disc player", "175   ",
-      "Total Additional Options: $1,740"},
-     {"275   "}},
+     // The 2.0L, then the 2.5L (drops the 2.0L); the wind deflector refused
+     // before the moonroof is checked, then taken; the console at its lowered price.
+     open_212a + "key enter\nkey down\nkey enter\n" + keys("down", 15) +
+         "key enter\nkey up\nkey enter\n" + "key down\nkey enter\n" + keys("up", 8) +
+         "key enter\nkey alt+o\n" + W,
+     {opt_line(' ', I4, "inc"), opt_line('x', V6, "650   "),
+      opt_line('x', "Power moonroof, tilt and slide glass panel", "595   "),
+      opt_line('x', "Moonroof wind deflector", "55    "),
+      opt_line('x', "Overhead console with map lights and storage", "70    "),
+      "Total Additional Options: $1,370"},
+     {opt_line('x', "Overhead console with map lights and storage", "120   ")}},
     {"packages screen cancel goes back to the committed package",
      "key alt+o\n" + W + keys("right", 5) + "key esc\n" + W,
      {"PREFERRED EQUIPMENT PACKAGE: 210A", "package 210A"},
@@ -137,33 +157,37 @@ const ScreenCase screen_cases[] = {
     {"individual options cancel keeps the committed package and its total",
      open_ind_opt(0) + "key down\nkey enter\nkey alt+o\n" + W + open_ind_opt(3) +
          "key enter\nkey esc\n" + W,
-     {"PREFERRED EQUIPMENT PACKAGE: 210A", "[x]3.0L V6 engine", "Total Additional Options: $895"},
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", opt_line('x', V6, "650   "),
+      "Total Additional Options: $650 "},
      {"[x]2.0L"}},
     {"OK on the second package commits it",
      open_ind_opt(5) + "key down\nkey enter\nkey alt+o\n" + W,
-     {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A", "$920", "[x]3.0L V6 engine",
-      "Total Additional Options: $895"},
-     {}},
-    // With two packages the focus cycles through the four commands and the
-    // two labels only: Left from PgUp lands on the second package.
-    {"left from PgUp reaches the last existing package",
-     "key alt+o\n" + W + "key left\nkey alt+i\n" + W + "key alt+o\n" + W,
-     {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A"},
+     {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A", "$1,175", opt_line('x', V6, "650   "),
+      "Total Additional Options: $650 "},
      {}},
     // Alt-C leaves the individual options and the packages screen uncommitted:
     // the check is undone with the visit.
     {"alt-c cancels the individual options",
      open_ind_opt(0) + "key down\nkey enter\nkey alt+c\n" + W,
-     {"[ ]3.0L V6 engine", "Total Additional Options: $0 "},
+     {opt_line(' ', V6, "650   "), "Total Additional Options: $0 "},
+     {"[x]"}},
+    // A new vehicle and back: the packages are built anew with nothing
+    // selected, and the list saved for (line 0, model 0, 210A) is not shown.
+    {"a model change drops the saved list",
+     open_ind_opt(0) + "key down\nkey enter\nkey alt+o\n" + W + "key alt+m\n" + W +
+         "click 300 220\nmove 5 470\nkey alt+o\n" + W + to_line0() + W + open_ind_opt(0) +
+         "key alt+o\n" + W,
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", opt_line(' ', V6, "650   "),
+      "Total Additional Options: $0 ", "Individual options ........................... $0 "},
      {"[x]"}},
     // A (OK), B (cancelled), A again: A's saved list comes back with its marks;
     // the quit then goes through an ASan build with nothing freed twice.
     {"individual options reuse A, B, A",
      open_ind_opt(0) + "key down\nkey enter\nkey alt+o\n" + W + open_ind_opt(3) +
-         "key enter\nkey down\nkey enter\n" + "key esc\n" + W + "key alt+o\n" + W +
+         "key enter\nkey down\nkey enter\nkey esc\n" + W + "key alt+o\n" + W +
          "key left\nkey alt+i\n" + W + "key alt+o\n" + W,
-     {"PREFERRED EQUIPMENT PACKAGE: 210A", "[x]3.0L V6 engine", "Total Additional Options: $895",
-      "Individual options ........................... $895"},
+     {"PREFERRED EQUIPMENT PACKAGE: 210A", opt_line('x', V6, "650   "),
+      "Total Additional Options: $650 ", "Individual options ........................... $650 "},
      {"[x]2.0L"}},
 };
 

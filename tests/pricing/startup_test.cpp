@@ -64,6 +64,8 @@ TEST_P(CommandLine, ExitCode) {
     const CommandCase& c = GetParam();
     Disk run;
     EXPECT_EQ(run.start(c.script, c.args), c.exit_code) << run.records;
+    // The fixture's tables are sound: no database error is logged.
+    EXPECT_FALSE(std::filesystem::exists(run.file("ERRORS.LOG"))) << run.records;
     const bool version = c.exit_code == 0;
     EXPECT_EQ(run.console().find("The VAKO Quovant!, Version 6.0     December 8, 1994") !=
                   std::string::npos,
