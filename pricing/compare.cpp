@@ -1,11 +1,13 @@
 // The comparison picture of leasing and buying; any key that ends its one
 // button loop leaves it.
-#include "compare.h"
-
+#include "button.h"
+#include "driver.h"
 #include "quoved.h"
 #include "resfile.h"
 #include "screen.h"
 #include "validkey.h"
+
+int compare_button(Act_t action, btn_s* button);
 
 namespace {
 

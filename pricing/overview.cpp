@@ -1,6 +1,5 @@
 // The overview of leasing and buying, opened from the lease/buy calculator,
 // with a button to the comparison picture; after the comparison it closes too.
-#include "compare.h"
 #include "driver.h"
 #include "quoved.h"
 #include "resfile.h"

@@ -443,4 +443,71 @@ TEST(PricingAnimations, FeaturesPageKeptOverTheAnimations) {
     EXPECT_EQ(area(before, 16, 52, 640, 408), area(after, 16, 52, 640, 408));
 }
 
+// The screen after `keys` typed on the main menu of the start vehicle.
+Image screen_after(const std::string& keys) {
+    Disk d;
+    EXPECT_EQ(d.start(start_at_line0() + keys + "move 639 479\n" + W + "shot s\n" + quit), 0)
+        << d.records;
+    return shot(d, "s");
+}
+
+// The help screen leaves on Esc, Enter, Alt-O and a click on OK, back to the
+// main menu; Tab and the arrows do nothing there.
+TEST(PricingHelpScreens, HelpLeavesOnItsKeys) {
+    const Image menu = screen_after("key alt+h\n" + W + "key esc\n" + W);
+    const Image help = screen_after("key alt+h\n" + W);
+    ASSERT_NE(menu, help);
+    const std::pair<std::string, bool> cases[] = {
+        {"key enter\n", true},      {"key alt+o\n", true}, {"click 580 452\n", true},
+        {"key tab\n", false},       {"key down\n", false}, {"key right\n", false},
+        {"key shift+tab\n", false},
+    };
+    for (const auto& [keys, leaves] : cases) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(screen_after("key alt+h\n" + W + keys + W), leaves ? menu : help);
+    }
+}
+
+// The calculator's first field, whose cursor blinks, painted over.
+Image without_field(Image img) {
+    for (int y = 88; y < 114; ++y)
+        for (int x = 424; x < 506; ++x)
+            for (int c = 0; c < 3; ++c)
+                img.rgb[static_cast<size_t>((y * img.width + x) * 3 + c)] = 0;
+    return img;
+}
+
+// From the lease/buy calculator: the overview, its OK and Compare with the
+// focus moved by Tab and the arrows, and the comparison, which goes back to
+// the calculator, not to the overview.
+TEST(PricingHelpScreens, OverviewAndCompare) {
+    const std::string open = "key alt+l\n" + W + "key alt+l\n" + W;
+    const Image lease = without_field(screen_after(open + "key esc\n" + W));
+    const Image compare = screen_after(open + "key alt+c\n" + W);
+    const Image overview = screen_after(open);
+    ASSERT_NE(lease, compare);
+    ASSERT_NE(lease, overview);
+    struct Case {
+        std::string keys;
+        const Image* shows;
+    };
+    const Case cases[] = {
+        {"key alt+o\n", &lease},
+        {"key enter\n", &lease},
+        {"click 580 452\n", &lease},
+        {"key tab\n" + W + "key enter\n", &compare},
+        {"key right\n" + W + "key enter\n", &compare},
+        {"key down\n" + W + "key down\n" + W + "key enter\n", &lease},
+        {"key alt+c\n" + W + "key esc\n", &lease},
+        {"key alt+c\n" + W + "key enter\n", &lease},
+        {"key alt+c\n" + W + "key alt+o\n", &lease},
+        {"key alt+c\n" + W + "click 580 445\n", &lease},
+        {"key alt+c\n" + W + "key tab\n", &compare},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(without_field(screen_after(open + c.keys + W)), without_field(*c.shows));
+    }
+}
+
 } // namespace
