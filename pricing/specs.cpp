@@ -55,7 +55,7 @@ int Get_Specs_DB() {
         // No colon, or nothing but one character (or nothing) after it: no value.
         if (colon == std::string_view::npos || entry.size() - colon - 1 <= 1) continue;
         std::string_view text = entry.substr(colon + 1);
-        if (text.front() == ' ') text.remove_prefix(1);
+        if (text.front() == ' ' || text.front() == '\t') text.remove_prefix(1); // the separator
         const std::string first =
             "\\c15\\" + std::string(entry.substr(0, colon)) + ":\\c14\\\\x200\\";
         word_wrap(text, 200, 635, first, "\\c14\\\\x200\\", wrapped, kMaxWrapped);
