@@ -1,6 +1,126 @@
-// Screen of a later issue: draws nothing and returns at once.
+// The specifications page: the specification lines of the chosen model, each
+// text wrapped beside its label, in pages of 20 rows that overlap by one.
+#include <string_view>
+
 #include "driver.h"
+#include "quoved.h"
+#include "resfile.h"
+#include "screen.h"
+#include "validkey.h"
+
+int specs_button(Act_t action, btn_s* button);
+
+namespace {
+
+int specs_done = 0;
+int specs_first = 0;
+int specs_rows = 20;
+int specs_last = -1;
+
+constexpr int kSpecsKeys[3] = {174, 175, 27};
+const char* const kSpecsPics[3][2] = {
+    {"pageup.ecl", "pageupr.ecl"}, {"pagedn.ecl", "pagednr.ecl"}, {"ok2.ecl", "ok2r.ecl"}};
+btn_s specs_btns[3] = {
+    {B_STD, B_NORMAL, 174, 0, 174, nullptr, specs_button, {2, 1, 2, 1, 1, 2}},
+    {B_STD, B_NORMAL, 175, 0, 175, nullptr, specs_button, {0, 2, 0, 2, 2, 0}},
+    {B_STD, B_NORMAL, 27, 0, 27, nullptr, specs_button, {1, 0, 1, 0, 0, 1}},
+};
+BtnGrp_s specs_group = {3, nullptr, specs_btns, 0};
+
+void show_page() {
+    DispInfo("SPECS1.ECL", "Feat_Spec setup", wrapped, specs_first, specs_rows, specs_last, 32, 60);
+}
+
+void page_up() {
+    if (specs_first == 0) return;
+    specs_first = specs_first - specs_rows >= 0 ? specs_first - specs_rows + 1 : 0;
+    show_page();
+}
+
+void page_down() {
+    if (specs_first + specs_rows - 1 >= specs_last) return;
+    specs_first += specs_rows - 1;
+    show_page();
+}
+
+} // namespace
+
+int Get_Specs_DB() {
+    char** lines = get_specification_data(MODEL_LINE, 0, MODEL);
+    if (lines == nullptr) return 0;
+    wrapped.clear();
+    for (int i = 0; i < Max_Spec_Lines && lines[i] != nullptr && lines[i][0] != '\0'; ++i) {
+        const std::string_view entry(lines[i]);
+        const size_t colon = entry.find(':');
+        // No colon, or nothing but one character (or nothing) after it: no value.
+        if (colon == std::string_view::npos || entry.size() - colon - 1 <= 1) continue;
+        std::string_view text = entry.substr(colon + 1);
+        if (text.front() == ' ' || text.front() == '\t') text.remove_prefix(1); // the separator
+        const std::string first =
+            "\\c15\\" + std::string(entry.substr(0, colon)) + ":\\c14\\\\x200\\";
+        word_wrap(text, 200, 635, first, "\\c14\\\\x200\\", wrapped, kMaxWrapped);
+    }
+    kill_specification_data(&lines);
+    return static_cast<int>(wrapped.size());
+}
+
+int specs_button(Act_t action, btn_s* button) {
+    const int i = button_index(kSpecsKeys, 3, button);
+    if (i < 0) return 1;
+    switch (action) {
+    case B_DESELECT:
+    case B_INIT:
+        show_pic(kSpecsPics[i][0]);
+        break;
+    case B_TOUCH:
+    case B_KBD:
+    case B_INITSELECT:
+        show_pic(kSpecsPics[i][1]);
+        break;
+    case B_CLICK:
+    case B_CR:
+        show_pic(kSpecsPics[i][1]);
+        if (i == 0)
+            page_up();
+        else if (i == 1)
+            page_down();
+        else
+            specs_done = 1;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
 
 int specs(int) {
-    return 0;
+    specs_done = 0;
+    specs_first = 0;
+    specs_rows = 20;
+    delete_tp_list();
+    show_pic("bb3.ecl");
+    set_screen_keys({174, 175, 27, 213, 196, 207});
+    four_part_wipe("subback");
+    do_node("Specs title");
+    Buttons(B_INITALL, nullptr, &specs_group);
+    do_node("Specs tp");
+    set_tp_on_rects(3, kSpecsKeys, 0);
+    const int n = Get_Specs_DB();
+    specs_last = n - 1;
+    if (n > 0) {
+        show_page();
+        while (!specs_done) {
+            const int r = Buttons(B_PROCESS, GetValid, &specs_group);
+            if (r == 213)
+                page_up();
+            else if (r == 196)
+                page_down();
+            else if (r == 207)
+                specs_done = 1;
+        }
+        Buttons(B_TERMALL, nullptr, &specs_group);
+    }
+    wrapped.clear();
+    lastNode = 5;
+    return specs_done;
 }
