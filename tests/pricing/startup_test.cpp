@@ -43,6 +43,11 @@ const CommandCase command_cases[] = {
     {"start state 14 ends at once", {"-n14"}, "", 1},
     {"start state -1 ends at once", {"-n-1"}, "", 1},
     {"the number is read from the third character", {"x-n5"}, "", 1},
+    // The number saturates at the 32-bit long range before its low 16 bits
+    // are taken: too large gives -1, too small 0; both end the driver at once.
+    {"a start number above the long range", {"-n4294967297"}, "", 1},
+    {"a start number below the long range", {"-n-4294967295"}, "", 1},
+    {"a start number that wraps in 16 bits", {"-n65538"}, "key esc\n", kScriptEnd},
     {"a stub screen returns and the driver ends", {"-n5"}, "", 1},
     {"the leftmost start option wins (model screen waits)", {"-n2", "-n5"}, "", kScriptEnd},
     {"the leftmost start option wins (stub ends)", {"-n5", "-n2"}, "", 1},
