@@ -4,6 +4,7 @@
 // driver. Also the program's shared selection state.
 #include "quoved.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,11 +86,14 @@ void set_field9(char (&dst)[10], const char* s) {
     std::snprintf(dst, sizeof dst, "%.9s", s ? s : "");
 }
 
-// The number of an -n argument, read from its third character as strtol
-// reads it; only the low 16 bits count.
+// The number of an -n argument, read from its third character as a 32-bit
+// long conversion reads it (saturating at its range); only the low 16 bits
+// count.
 int start_number(const char* arg) {
     if (std::strlen(arg) < 2) return 0;
-    const long v = std::strtol(arg + 2, nullptr, 10);
+    long long v = std::strtoll(arg + 2, nullptr, 10);
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
     return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF));
 }
 

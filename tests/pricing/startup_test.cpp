@@ -45,6 +45,11 @@ const CommandCase command_cases[] = {
     {"the number is read from the third character", {"x-n5"}, "", 1},
     {"another screen waits", {"-n12"}, "", kScriptEnd},
     {"leaving another screen ends the driver", {"-n12"}, "key esc\n", 1},
+    // The number saturates at the 32-bit long range before its low 16 bits
+    // are taken: too large gives -1, too small 0; both end the driver at once.
+    {"a start number above the long range", {"-n4294967297"}, "", 1},
+    {"a start number below the long range", {"-n-4294967295"}, "", 1},
+    {"a start number that wraps in 16 bits", {"-n65538"}, "key esc\n", kScriptEnd},
     {"the leftmost start option wins (model screen waits)", {"-n2", "-n5"}, "", kScriptEnd},
     {"the leftmost start option wins (help waits)", {"-n12", "-n0"}, "", kScriptEnd},
     {"the leftmost start option wins (ends at once)", {"-n0", "-n12"}, "", 1},
