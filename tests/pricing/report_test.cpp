@@ -202,6 +202,15 @@ TEST_F(ReportTest, MissingPromptsSkipOnlyTheSummary) {
     EXPECT_NE(got.find("SPECIFICATIONS"), std::string::npos);
 }
 
+// A section of more than 50 counted lines: the 51st ends the page with a form
+// feed and a newline, the count starts again and the section still ends with
+// its own form feed.
+TEST_F(ReportTest, FiftyOneCountedLinesEndThePage) {
+    start("Vako Alpha", 1);
+    ASSERT_FALSE(HasFatalFailure());
+    expect_golden(print_with({0, 0, 1, 0}), "report_features_page_break.txt");
+}
+
 // The page count: 16 for the summary (its rule line counts 2), then the
 // profile continues the page; each later section starts its count at 0.
 TEST_F(ReportTest, SummaryCountsSixteenLinesAndSectionsRestartTheCount) {
