@@ -9,10 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "../library/libbase_fixture.h"
 #include "egacrit.h"
 #include "pc/machine.h"
 #include "quest.h"
+#include "set_boxp.h"
 #include "sounds.h"
+#include "textwind.h"
+#include "vidlib.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +161,113 @@ TEST(GameArgs, FromTheThreeChoices) {
     EXPECT_STREQ(out, "/ey0");
     make_game_args(0, 1, 6, out, sizeof out);
     EXPECT_STREQ(out, "/en6");
+}
+
+// The printer-ready dialog in text mode: while it waits, its box, shadow and
+// lines over the screen; once answered, the screen and the cursor as before.
+class TextDialog : public testing::Test {
+  protected:
+    void boot(const std::string& script) {
+        pc::Config c;
+        c.script_text = script;
+        c.script_end_us = 200000;
+        boot_machine(c);
+        vmode_tell(-1);
+        vmode(0);
+        text_box_fill(0, 0, 80, 25, '.', 0x17);
+        pd_init();
+        put_cursor(5, 7);
+    }
+    static std::pair<int, int> cursor() {
+        pc::Regs r;
+        r.ax = 0x0300;
+        pc::int86(0x10, r);
+        return {r.dx >> 8, r.dx & 0xFF};
+    }
+};
+
+TEST_F(TextDialog, DrawsTheFormOverTheScreen) {
+    struct Form {
+        int which, attr;
+        const char* lines[3];
+    };
+    static const Form forms[] = {
+        {0, 0x0F, {"Is your printer attached and", "ready for printing?", "Press Y for YES"}},
+        {1, 0x4F, {"Error writing to printer...", "        Try again?", "Press Y for YES"}},
+    };
+    for (const Form& f : forms) {
+        boot("wait 100\n"); // nobody answers: the run ends while the dialog waits
+        exit_code_of([&] { printer_dialog(f.which); });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(screen_row(11 + i).substr(26, std::strlen(f.lines[i])), f.lines[i]);
+        EXPECT_EQ(screen_attr(12, 23), f.attr); // inside the box
+        EXPECT_EQ(screen_attr(9, 22), f.attr);  // its border
+        EXPECT_NE(screen_row(9)[22], '.');
+        EXPECT_EQ(screen_attr(16, 58), 7); // the shadow below and right
+        EXPECT_EQ(screen_attr(10, 59), 7);
+        EXPECT_EQ(screen_attr(9, 58), 0x17); // beside the shadow, as it was
+        EXPECT_EQ(screen_attr(8, 22), 0x17);
+        EXPECT_EQ(screen_row(12)[21], '.');
+    }
+}
+
+TEST_F(TextDialog, AnswersAndPutsBackTheScreenAndTheCursor) {
+    struct Case {
+        const char* script;
+        int answer;
+    };
+    static const Case cases[] = {
+        {"key y\n", 'Y'},         {"key n\n", 'N'},           {"key esc\n", KEY_ESC},
+        {"key a\nkey y\n", 'Y'},  {"click 324 216\n", 'Y'}, // "Y for YES" at row 13 of the 720x400
+                                                            // frame
+        {"click 432 216\n", 'N'}, {"click 10 10\n", KEY_ESC},
+    };
+    for (const Case& c : cases) {
+        boot(c.script);
+        std::vector<uint8_t> before(pc::machine().vga.text.begin(),
+                                    pc::machine().vga.text.begin() + 80 * 25 * 2);
+        EXPECT_EQ(printer_dialog(0), c.answer) << c.script;
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), pc::machine().vga.text.begin()))
+            << c.script;
+        EXPECT_EQ(cursor(), std::make_pair(5, 7)) << c.script;
+    }
+}
+
+// The graphics form over a screen of colour 2: once answered, the screen as it
+// was (the box itself is checked by eye; ending the run inside the dialog would
+// leave its saved clip behind).
+void boot_mode3(const std::string& script) {
+    pc::Config c;
+    c.script_text = script;
+    c.script_end_us = 200000;
+    boot_machine(c);
+    VideoCard1 = VC_VGA;
+    GRAPHICS_MODE = 3;
+    S2_LINE = 480;
+    G_BWIDTH = 80;
+    vmode_tell(-1);
+    vmode(3);
+    pd_init();
+    set_box_pel(0, 0, 640, 480, 2);
+}
+
+int pixel(unsigned x, unsigned y) {
+    const unsigned off = y * 80 + x / 8;
+    int c = 0;
+    for (int p = 0; p < 4; ++p)
+        if (pc::machine().vga.planes[static_cast<size_t>(p)][off] & (0x80 >> (x & 7))) c |= 1 << p;
+    return c;
+}
+
+TEST(GraphicsDialog, ErrorFormAnswersAndPutsTheScreenBack) {
+    static const std::pair<const char*, int> cases[] = {
+        {"key n\n", 'N'}, {"click 290 215\n", 'Y'}, {"click 390 215\n", 'N'}, {"click 5 5\n", 27}};
+    for (const auto& [script, answer] : cases) {
+        boot_mode3(script);
+        EXPECT_EQ(printer_dialog(1), answer) << script;
+        for (unsigned y = 140; y < 260; y += 3)
+            for (unsigned x = 170; x < 470; x += 3) ASSERT_EQ(pixel(x, y), 2) << x << "," << y;
+    }
 }
 
 } // namespace
