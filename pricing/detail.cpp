@@ -7,6 +7,7 @@
 // the field had when its edit began, and OK checks all six once more.
 #include "detail.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,11 @@ price_record detail_work{};
 
 // Set by the exit function when it lets an Esc through unchecked.
 bool restore_pending = false;
+
+// Width of the black well under the sum: 70 pixels, widened to the widest sum
+// drawn in this visit, so that a long sum leaves no ink when a shorter follows.
+constexpr int kSumWell = 70;
+int sum_well = kSumWell;
 
 const int detail_keys[kButtonCount] = {KEY_ALT_O, KEY_ESC, 1003, 1004, 1005, 1006, 1007, 1008};
 
@@ -184,12 +190,13 @@ int detail_field_check(char* text, int, int, int key) {
 
 void detail_total(int show) {
     if (show == 0) return;
-    set_box_pel(376, 298, 70, 20, 0);
     detail_work.addl_charges = detail_sum(NEW);
     char plain[64];
     std::snprintf(plain, sizeof plain, "%0.2f", detail_work.addl_charges);
     char out[64 + 48];
     insert_commas(out, plain, 40);
+    sum_well = std::clamp(fnt_str_len(out) + 4, sum_well, 640 - 376);
+    set_box_pel(376, 298, static_cast<unsigned>(sum_well), 20, 0);
     fnt_disp_para(378, 300, 14, out, static_cast<int>(std::strlen(out)), 0);
 }
 
@@ -240,6 +247,7 @@ int detail_button(Act_t action, btn_s* button) {
 int detail(int) {
     detail_done = 0;
     detail_work = trans_info;
+    sum_well = kSumWell;
     delete_tp_list();
     set_screen_keys({KEY_ALT_O, KEY_ALT_C, KEY_ESC});
     show_pic("ADDCHARG.ECL");

@@ -147,4 +147,31 @@ TEST(PricingLeaseChecks, SumOfTheSixAmountsWithTwoDecimalsAndCommas) {
     fnt_eject(0);
 }
 
+// A long sum (wider than its 70-pixel well) followed by a shorter one: the
+// place looks as if the shorter sum had been drawn alone.
+TEST(PricingLeaseChecks, AShorterSumLeavesNoInkOfALongerOne) {
+    gfx_test::TempDir dir;
+    std::filesystem::copy(std::string(PRICING_FIXTURE) + "/SYSSET.SET", dir.file("SYSSET.SET"));
+    const auto place = [] {
+        std::vector<int> px;
+        for (unsigned y = 298; y < 318; ++y)
+            for (unsigned x = 376; x < 486; ++x) px.push_back(gfx_test::pixel(x, y));
+        return px;
+    };
+    const float longer[6] = {9999.99f, 8888.88f, 0, 0, 0, 0}; // 18,888.87
+    const float shorter[6] = {9999.99f, 1, 0, 0, 0, 0};       // 10,000.99
+    boot_with_figure_font();
+    std::memcpy(NEW, shorter, sizeof NEW);
+    detail_total(1);
+    const std::vector<int> want = place();
+    fnt_eject(0);
+    boot_with_figure_font();
+    std::memcpy(NEW, longer, sizeof NEW);
+    detail_total(1);
+    std::memcpy(NEW, shorter, sizeof NEW);
+    detail_total(1);
+    EXPECT_EQ(place(), want);
+    fnt_eject(0);
+}
+
 } // namespace
