@@ -320,7 +320,6 @@ def screens():
             picture('%s%d.ecl' % (prefix, n), 58, 28, x, 158, b)
     # Colour screen: frame under the car, swatch panel with its two buttons,
     # and the plate behind the colour's name.
-    picture('glimor-b.ecl', 320, 8, 0, 136, rect(0, 0, 320, 3, entry(253)) + rect(0, 3, 320, 5, entry(246)))
     tint = rect(0, 0, 320, 50, entry(248))
     for s in range(20):
         x, y = 9 + 25 * (s % 10), 149 + 21 * (s // 10) - 144
@@ -329,6 +328,10 @@ def screens():
         tint += rect(263, y, 51, 18, entry(22))
         tint += text(288, y + 13, label, 9, entry(255))
     picture('tintora.ecl', 320, 50, 0, 144, tint)
+    # The frame holds the swatch panel too: a page change shows it again, which
+    # leaves only the new page's selection framed.
+    frame = rect(0, 0, 320, 3, entry(253)) + rect(0, 3, 320, 5, entry(246))
+    picture('glimor-b.ecl', 320, 58, 0, 136, frame + '<g transform="translate(0,8)">%s</g>' % tint)
     plate = rect(0, 0, 320, 24, entry(248)) + rect(0, 23, 320, 1, entry(249))
     picture('COLORBCK.ECL', 320, 24, 0, 8, plate)
 

@@ -97,6 +97,35 @@ TEST(PictureDemoDisk, PaintRampsRunFromShadowToHighlight) {
     }
 }
 
+// The pixels of swatch i's 25 x 21 area (first row at y 149, second at 170).
+std::vector<uint8_t> swatch_pixels(const shot& s, int i) {
+    std::vector<uint8_t> px;
+    const int x0 = 9 + 25 * (i % 10), y0 = i < 10 ? 149 : 170;
+    for (int y = y0; y < y0 + 21; ++y)
+        for (int x = x0; x < x0 + 25; ++x)
+            for (uint8_t v : s.at(x, y)) px.push_back(v);
+    return px;
+}
+
+// A page change leaves only the new page's selection framed: the swatch
+// chosen on the page before shows its plain face again.
+TEST(PictureDemoDisk, PageChangeLeavesOneSwatchFramed) {
+    DiskRun r(kDemo);
+    // Selvane Mirande: 26 paints, two pages. Left from swatch 0 selects 19.
+    const std::string script = "key right\nkey enter\nshot first\nkey left\nshot left\n"
+                               "key pgdn\nshot second\nkey right\nkey pgup\nshot back\n";
+    EXPECT_EQ(r.run({"-c13"}, script), 86) << r.output(); // 86: the script ended
+    const shot first = r.screenshot("first"), left = r.screenshot("left"),
+               second = r.screenshot("second"), back = r.screenshot("back");
+    ASSERT_TRUE(first.ok() && left.ok() && second.ok() && back.ok());
+    ASSERT_TRUE(swatch_pixels(left, 19) != swatch_pixels(first, 19)); // framed
+    EXPECT_TRUE(swatch_pixels(second, 19) == swatch_pixels(first, 19)) << "PgDn";
+    EXPECT_TRUE(swatch_pixels(second, 0) == swatch_pixels(first, 0));
+    EXPECT_TRUE(swatch_pixels(back, 1) == swatch_pixels(first, 1)) << "PgUp";
+    EXPECT_TRUE(swatch_pixels(back, 19) == swatch_pixels(first, 19)) << "PgUp";
+    EXPECT_TRUE(swatch_pixels(back, 0) == swatch_pixels(first, 0));
+}
+
 TEST(PictureDemoDisk, TourOverEveryScreenLogsNothing) {
     DiskRun r(kDemo);
     EXPECT_EQ(r.run({"-c13"}, slurp(fs::path(DEMO_TOUR))), 0) << r.output();
