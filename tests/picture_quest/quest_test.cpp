@@ -217,10 +217,14 @@ TEST_F(TextDialog, AnswersAndPutsBackTheScreenAndTheCursor) {
         int answer;
     };
     static const Case cases[] = {
-        {"key y\n", 'Y'},         {"key n\n", 'N'},           {"key esc\n", KEY_ESC},
-        {"key a\nkey y\n", 'Y'},  {"click 324 216\n", 'Y'}, // "Y for YES" at row 13 of the 720x400
-                                                            // frame
-        {"click 432 216\n", 'N'}, {"click 10 10\n", KEY_ESC},
+        {"key y\n", 'Y'},
+        {"key n\n", 'N'},
+        {"key esc\n", KEY_ESC},
+        {"key a\nkey y\n", 'Y'},
+        {"click 324 216\n", 'Y'}, // "Y for YES" at row 13 of the 720x400
+                                  // frame
+        {"click 432 216\n", 'N'},
+        {"click 10 10\n", KEY_ESC},
     };
     for (const Case& c : cases) {
         boot(c.script);
