@@ -54,6 +54,10 @@ int check_1_to_9(char* buf, int, int, int) {
 
 using exit_check = int (*)(char*, int, int, int);
 
+// Where a page's answers live: the rating or choice words, or the text
+// slots, from entry `first` on.
+enum class answers { rating, choice, text, comment, sender };
+
 // One question page: its nodes, its fields and where their answers live.
 struct page_spec {
     const char* node;
@@ -62,74 +66,42 @@ struct page_spec {
     bool text; // text fields, else numbers
     int len, col, row, step;
     exit_check check;
-    void* (*answer)(int i); // address of field i's answer
+    answers kind;
+    int first;
 };
 
-void* rating(int i) {
-    return &rating_answers[i];
-}
-void* choice(int i) {
-    return &choice_answers[i];
-}
-void* text_slot(int i) {
-    return text_answers[i];
-}
-void* comment(int) {
-    return comment_answer;
-}
-void* sender(int i) {
-    return sender_answers[i];
-}
-
-// Answers of page p begin at these entries.
-void* page1(int i) {
-    return rating(i);
-}
-void* page2(int i) {
-    return rating(2 + i);
-}
-void* page3(int i) {
-    return rating(7 + i);
-}
-void* page4(int i) {
-    return text_slot(i);
-}
-void* page5(int) {
-    return choice(0);
-}
-void* page6(int) {
-    return choice(1);
-}
-void* page8(int) {
-    return choice(2);
-}
-void* page9(int i) {
-    return rating(10 + i);
-}
-void* page10(int) {
-    return choice(3);
-}
-void* page11(int i) {
-    return text_slot(6 + i);
-}
-void* page12(int i) {
-    return choice(4 + i);
+// The address of field i's answer on page p.
+void* answer_of(const page_spec& p, int i) {
+    const int at = p.first + i;
+    switch (p.kind) {
+    case answers::rating:
+        return &rating_answers[at];
+    case answers::choice:
+        return &choice_answers[at];
+    case answers::text:
+        return text_answers[at];
+    case answers::comment:
+        return comment_answer;
+    case answers::sender:
+        return sender_answers[at];
+    }
+    return nullptr;
 }
 
 static const page_spec pages[13] = {
-    {"cust_quest_1", "ratings_ui", 4, false, 2, 330, 128, 32, check_1_to_10, page1},
-    {"cust_quest_2", "ratings_ui", 5, false, 2, 330, 128, 32, check_1_to_10, page2},
-    {"cust_quest_3", "ratings_ui", 3, false, 2, 330, 128, 32, check_1_to_10, page3},
-    {"cust_quest_4", "type_text_ui", 6, true, 35, 40, 126, 20, nullptr, page4},
-    {"cust_quest_5", "ratings4_ui", 1, false, 1, 235, 66, 0, check_1_to_4, page5},
-    {"cust_quest_6", "any_num_ui", 1, false, 2, 100, 83, 0, nullptr, page6},
-    {"cust_quest_7", "type_text_ui", 1, true, 35, 40, 166, 0, nullptr, comment},
-    {"cust_quest_8", "ratings5_ui", 1, false, 1, 120, 66, 0, check_1_to_5, page8},
-    {"cust_quest_9", "ratings_ui", 5, false, 2, 330, 146, 32, check_1_to_10, page9},
-    {"cust_quest_10", "ratings9_ui", 1, false, 1, 160, 49, 0, check_1_to_9, page10},
-    {"cust_quest_11", "type_text_ui", 3, true, 35, 40, 126, 20, nullptr, page11},
-    {"cust_quest_12", "ratings2_ui", 13, false, 1, 330, 128, 16, check_1_to_2, page12},
-    {"cust_quest_13", "type_text_ui", 6, true, 27, 105, 80, 16, nullptr, sender},
+    {"cust_quest_1", "ratings_ui", 4, false, 2, 330, 128, 32, check_1_to_10, answers::rating, 0},
+    {"cust_quest_2", "ratings_ui", 5, false, 2, 330, 128, 32, check_1_to_10, answers::rating, 2},
+    {"cust_quest_3", "ratings_ui", 3, false, 2, 330, 128, 32, check_1_to_10, answers::rating, 7},
+    {"cust_quest_4", "type_text_ui", 6, true, 35, 40, 126, 20, nullptr, answers::text, 0},
+    {"cust_quest_5", "ratings4_ui", 1, false, 1, 235, 66, 0, check_1_to_4, answers::choice, 0},
+    {"cust_quest_6", "any_num_ui", 1, false, 2, 100, 83, 0, nullptr, answers::choice, 1},
+    {"cust_quest_7", "type_text_ui", 1, true, 35, 40, 166, 0, nullptr, answers::comment, 0},
+    {"cust_quest_8", "ratings5_ui", 1, false, 1, 120, 66, 0, check_1_to_5, answers::choice, 2},
+    {"cust_quest_9", "ratings_ui", 5, false, 2, 330, 146, 32, check_1_to_10, answers::rating, 10},
+    {"cust_quest_10", "ratings9_ui", 1, false, 1, 160, 49, 0, check_1_to_9, answers::choice, 3},
+    {"cust_quest_11", "type_text_ui", 3, true, 35, 40, 126, 20, nullptr, answers::text, 6},
+    {"cust_quest_12", "ratings2_ui", 13, false, 1, 330, 128, 16, check_1_to_2, answers::choice, 4},
+    {"cust_quest_13", "type_text_ui", 6, true, 27, 105, 80, 16, nullptr, answers::sender, 0},
 };
 
 // Field i's row: the page's first row and step; page 12's last two fields
@@ -169,7 +141,7 @@ void build_fields(const page_spec& p, field (&set)[kMaxFields + 1]) {
         f.type = p.text ? FE_STR : FE_WORD;
         f.exit_func = p.check;
         f.font_num = 2;
-        f.address = p.answer(i);
+        f.address = answer_of(p, i);
         set_moves(f, i, p.count, p.text, p.text);
     }
     set[p.count] = field{};
