@@ -4,7 +4,7 @@
 // and the hand-over to the multimedia interface at the end.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "../common/program_run.h"
@@ -42,7 +42,16 @@ struct QuestDisk : e2e::Folder {
 
 // The letter without its date line, which follows the clock.
 std::string undated(const std::string& letter) {
-    return std::regex_replace(letter, std::regex("Date:  [0-9]+-[0-9]+-[0-9]+"), "Date:  ?");
+    std::string out = letter;
+    const std::string label = "Date:  ";
+    for (size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1)) {
+        size_t end = at + label.size();
+        while (end < out.size() &&
+               (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == '-'))
+            ++end;
+        out.replace(at + label.size(), end - at - label.size(), "?");
+    }
+    return out;
 }
 
 TEST(Questionnaire, AnswersAcrossPagesReachTheLetter) {
