@@ -17,8 +17,10 @@ struct Machine;
 struct DosFile {
     bool open = false;
     bool printer = false;
-    int fd = -1;  // host descriptor
-    int pid = -1; // printer command reading the pipe, -1 none
+    bool nul = false;     // NUL: writes vanish, reads find the end
+    bool console = false; // CON: writes go to the screen
+    int fd = -1;          // host descriptor
+    int pid = -1;         // printer command reading the pipe, -1 none
     std::string name;
 };
 
