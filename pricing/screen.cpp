@@ -8,6 +8,7 @@
 
 #include "cmdproc.h"
 #include "commas.h"
+#include "drawlog.h"
 #include "ecp_func.h"
 #include "ecp_wipe.h"
 #include "ega_util.h"
@@ -91,6 +92,7 @@ void highlight_row(int box_x, int y, int width, const char* text, bool on) {
     const int pitch = font_pitch();
     set_box_pel(static_cast<unsigned>(box_x), static_cast<unsigned>(y),
                 static_cast<unsigned>(width), static_cast<unsigned>(pitch + 1), on ? 14u : 0u);
+    if (on) drawlog_label_fill("bar");
     if (text)
         fnt_disp_str(box_x + 3, y + 2, on ? 0 : 15, text,
                      static_cast<unsigned>(glob_fnt_ctrl.options));
