@@ -17,6 +17,7 @@
 #include "getkey.h"
 #include "gfx13.h"
 #include "liberrno.h"
+#include "mouse.h"
 #include "palette.h"
 #include "resfile.h"
 #include "set_boxp.h"
@@ -203,7 +204,10 @@ void enter_questionnaire() {
     ecp_head_type* clip = load_wheel();
     if (clip == nullptr) return;
     use_wheel_palette(clip);
-    show_effect(clip, 0, 0);
+    pd_hide();
+    ecp_put_xy(clip->x, clip->y, clip); // at once: no transition for a key to cut short
+    clear_pixel_mode();
+    pd_show();
     ecp_kill(clip);
 }
 

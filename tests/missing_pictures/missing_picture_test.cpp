@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@ std::string slurp(const fs::path& p) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // One way of running a program over its pictures.
@@ -83,6 +90,10 @@ std::vector<Case> cases() {
     return out;
 }
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << tours()[c.tour].name << " without " << c.picture;
+}
+
 std::string case_name(const testing::TestParamInfo<Case>& info) {
     std::string n = std::string(tours()[info.param.tour].name) + "_" + info.param.picture;
     for (char& c : n)
@@ -121,10 +132,9 @@ TEST_P(MissingPicture, EndsWithTheLibraryReportOrLeavesTheTourAlone) {
     const std::string& picture = GetParam().picture;
     DiskWithout disk(tour, picture);
     const fs::path script = disk.dir / "script.vpc";
-    if (fs::exists(tour.script))
-        fs::copy_file(tour.script, script);
-    else
-        std::ofstream(script) << tour.script;
+    // A key after the tour, for a report that comes up on its last screen.
+    std::ofstream(script) << (fs::exists(tour.script) ? slurp(tour.script) : tour.script)
+                          << "\nkey space\n";
     std::string cmd = "cd '" + disk.dir.string() +
                       "' && env VPC_HOST=headless VPC_ECHO=0 VPC_SCRIPT=script.vpc "
                       "VPC_SETTLE_US=2000000 VPC_END_US=3000000 VPC_SHOTS=. "
@@ -141,7 +151,8 @@ TEST_P(MissingPicture, EndsWithTheLibraryReportOrLeavesTheTourAlone) {
     EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
     const std::string report = "ZAQ Error (" + picture + "): Cannot read file";
     if (code == 1) {
-        EXPECT_NE(record.find(report), std::string::npos) << record;
+        // The program's own spelling of the name: compared in any case, as DOS does.
+        EXPECT_NE(lower(record).find(lower(report)), std::string::npos) << record;
     } else {
         // Not asked for on this tour: it ran to its end (the script used up,
         // or the hand-over after the last screen).

@@ -45,10 +45,11 @@ TEST(PictureRun, CommandLineChoosesTheFirstModelLine) {
 }
 
 TEST(PictureRun, StartStatesThatEndAtOnceHandOver) {
-    // -n0 and -n99 end the machine with -1; Esc on the questionnaire's final
-    // page and on the exit screen end it with Esc. "x-n5" reads from its third
-    // character on, which is "n5": state 0.
-    for (const char* arg : {"-n0", "-n99", "-n23", "-n24", "-n7", "x-n5", "/x-n0"}) {
+    // -n0 and -n99 end the machine with -1; Esc on the exit screen ends it
+    // with Esc. "x-n5" reads from its third character on, which is "n5":
+    // state 0. (The questionnaire's pages need its wheel picture, which this
+    // disk has not: they are started on the demo disk below.)
+    for (const char* arg : {"-n0", "-n99", "-n24", "-n7", "x-n5", "/x-n0"}) {
         DiskRun r;
         r.database({});
         EXPECT_EQ(r.run({arg}, "key esc\n"), 0) << arg << r.output();
@@ -454,6 +455,10 @@ TEST(PictureRun, EveryStartStateDrawsInItsModeOrEndsAtOnce) {
         EXPECT_EQ(s.width, c.start == Start::mode13 ? 320 : 640);
         EXPECT_EQ(s.height, c.start == Start::mode13 ? 200 : 480);
         EXPECT_GT(colours_in(s), 2u) << "a drawn screen";
+        const int n = std::atoi(c.arg.c_str() + 2);
+        if (n >= 10 && n <= 23) { // a page filled over the wheel, its corners alike
+            EXPECT_EQ(s.at(34, 49), s.at(34, 380));
+        }
     }
 }
 
