@@ -138,8 +138,12 @@ void text_window_reset13() {
     g.outl_stat = 0;
 }
 
-void show_ui_node(const char* name) {
+void clear_ui_strip() {
     box13(20, 0, 194, 319, 199, 1);
+}
+
+void show_ui_node(const char* name) {
+    clear_ui_strip();
     do_node("ui_setup");
     do_node(name);
 }

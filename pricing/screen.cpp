@@ -107,6 +107,26 @@ std::string price_to_buf(float value, int left, int nc) {
     return out;
 }
 
+std::string credit_text(std::string text) {
+    const size_t minus = text.find('-');
+    if (minus == std::string::npos) return text;
+    text = text.substr(0, minus + 1) + '$' + text.substr(minus + 1);
+    if (text.front() == ' ')
+        text.erase(0, 1);
+    else if (text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string credit_sign_first(std::string line) {
+    for (size_t at = line.find("$-"); at != std::string::npos; at = line.find("$-", at + 2)) {
+        if (at + 2 >= line.size() || line[at + 2] < '0' || line[at + 2] > '9') continue;
+        line[at] = '-';
+        line[at + 1] = '$';
+    }
+    return line;
+}
+
 void price_to_buf(float value, char* buf, int left, int nc) {
     const std::string s = price_to_buf(value, left, nc);
     std::memcpy(buf, s.c_str(), s.size() + 1);
