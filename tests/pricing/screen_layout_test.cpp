@@ -60,11 +60,7 @@ struct ScreenCase {
 // Defects of screens that another change is fixing: the case runs, but its
 // failures are not counted until that change lands. Remove a row here when
 // its fix is on main.
-const std::vector<std::pair<std::string, std::string>> kKnownFailures = {
-    {"packages-5", "the package marks are redrawn without clearing: \"(x)\" over \"( )\""},
-    {"packages-6", "the package marks are redrawn without clearing: \"(x)\" over \"( )\""},
-    {"individual-options", "the highlight bar redraws its row 2 pixels above the list's row"},
-};
+const std::vector<std::pair<std::string, std::string>> kKnownFailures = {};
 
 // The panel that holds the vehicle's name above the picture, on the main
 // menu and the screens drawn over it.
