@@ -177,6 +177,23 @@ int intro_page(const char* node, bool first) {
     return key;
 }
 
+// A one-pixel frame in the buttons' dark edge colour just outside each
+// field: a field at rest has the page's own colour behind its text, and the
+// frame shows where it is. The field editor's font (selected by
+// redraw_block) gives the fields' size.
+void frame_fields(const field* set) {
+    const font_stru* font = glob_fnt_ctrl.font;
+    if (font == nullptr) return;
+    for (const field* f = set; f->len != -1; ++f) {
+        const int w = f->len * (font->width + font->h_gap) + 4, h = font->height + 3;
+        const int x = f->col - 2, y = f->row - 2;
+        set_box_pel(x, y, w, 1, kButtonDark);
+        set_box_pel(x, y + h - 1, w, 1, kButtonDark);
+        set_box_pel(x, y, 1, h, kButtonDark);
+        set_box_pel(x + w - 1, y, 1, h, kButtonDark);
+    }
+}
+
 void bar_touch(const int* keys, int count) {
     delete_tp_list();
     set_tp_on_rects(count, keys, 0);
@@ -238,6 +255,7 @@ int ask_question(const char* node, field* set, const char* layout) {
     do_node(layout);
     show_prev_next_buttons();
     redraw_block(set);
+    frame_fields(set);
     int fieldnum = 0;
     return do_field_set(set, &fieldnum);
 }

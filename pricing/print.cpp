@@ -263,6 +263,15 @@ std::string next_prompt() {
 
 } // namespace
 
+namespace {
+
+// A summary line of one amount; a credit is written "-$175".
+std::string amount_line(const std::string& format, double value) {
+    return credit_sign_first(checked_format(format, {std::string_view(money_text(value, 7))}));
+}
+
+} // namespace
+
 void summary_print() {
     print_line_count = 0;
     if (find_node("PrintPromts") == 0) return; // no wording: the other sections still print
@@ -276,22 +285,22 @@ void summary_print() {
     plain_write(first);
     count_lines(1);
     counted_line(l[1]);
-    plain_write("\n\n\n" + checked_format(l[2], {std::string_view(money_text(g.msrp, 7))}));
+    plain_write("\n\n\n" + amount_line(l[2], g.msrp));
     count_lines(1);
     const std::string pkg_price = price_to_buf(static_cast<float>(g.package_price), 1, 1);
     counted_line(
         checked_format(l[3], {std::string_view(g.package_name), std::string_view(pkg_price)}));
-    counted_line(checked_format(l[4], {std::string_view(money_text(g.options_total, 7))}));
-    counted_line(checked_format(l[5], {std::string_view(money_text(g.addl_charges, 7))}));
+    counted_line(amount_line(l[4], g.options_total));
+    counted_line(amount_line(l[5], g.addl_charges));
     counted_line(checked_format(l[6], {g.tax_rate}));
-    counted_line(checked_format(l[7], {std::string_view(money_text(g.sales_tax, 7))}));
-    counted_line(checked_format(l[8], {std::string_view(money_text(g.down_payment, 7))}));
+    counted_line(amount_line(l[7], g.sales_tax));
+    counted_line(amount_line(l[8], g.down_payment));
     counted_line(l[9], 2);
-    counted_line(checked_format(l[10], {std::string_view(money_text(g.total, 7))}));
+    counted_line(amount_line(l[10], g.total));
     counted_line(checked_format(l[11], {g.lease_term}));
-    counted_line(checked_format(l[12], {std::string_view(money_text(g.lease_payment, 7))}));
+    counted_line(amount_line(l[12], g.lease_payment));
     counted_line(checked_format(l[13], {g.purchase_term}));
-    counted_line(checked_format(l[14], {std::string_view(money_text(g.loan_payment, 7))}));
+    counted_line(amount_line(l[14], g.loan_payment));
 }
 
 // ---- the sections ----
@@ -422,7 +431,7 @@ std::string price_word(double price) {
     if (price == 0) return "n/a";
     if (price == -1) return "n/c";
     if (price == -2) return "inc";
-    return money_text(price, 6);
+    return credit_text(money_text(price, 6));
 }
 
 } // namespace
@@ -452,7 +461,8 @@ void ind_options_print() {
     plain_write("\n");
     plain_write(kRule);
     plain_write("\n");
-    plain_write("\n       Total Additional Options: $" + money_text(glob_info.options_total, 7));
+    plain_write(credit_sign_first("\n       Total Additional Options: $" +
+                                  money_text(glob_info.options_total, 7)));
 }
 
 void options_print() {

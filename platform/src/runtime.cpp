@@ -196,6 +196,14 @@ DateTime now() {
                     tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
+bool draw_record_wanted() {
+    return machine().config.draw_record;
+}
+
+void set_shot_annex(std::string (*annex)()) {
+    machine().shot_annex = annex;
+}
+
 // ---- exit ----
 
 void at_exit(void (*fn)()) {

@@ -209,6 +209,25 @@ TEST_P(PricingScreens, PrintedResult) {
 INSTANTIATE_TEST_SUITE_P(Cases, PricingScreens, ::testing::ValuesIn(screen_cases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// The first and the last item of line 0's fourth model's 222A ticked through
+// the screen: the 2.0L engine, a credit of 390, and the bodyside mouldings,
+// 65. The total counts both, and a credit is written "-$390".
+TEST(PricingPrint, FirstAndLastItemsAndCredits) {
+    Disk d;
+    const std::string fourth_model = "key alt+m\n" + W + "key tab\nkey tab\n" + keys("up", 40) +
+                                     "key tab\n" + keys("down", 3) + "key alt+o\n" + W;
+    const std::string ends =
+        open_212a + "key enter\n" + keys("down", 18) + "key enter\nkey alt+o\n" + W;
+    ASSERT_EQ(run(d, W + fourth_model + ends + print_report({3}) + quit), 0) << d.records;
+    const std::string p = d.printer();
+    for (const std::string& s :
+         {opt_line('x', I4, "-$390 "), opt_line('x', "Bodyside protection mouldings", "65    "),
+          std::string("PREFERRED EQUIPMENT PACKAGE: 222A"),
+          std::string("\n\n  Individual options ........................... -$325   \n"),
+          std::string("\n       Total Additional Options: -$325   ")})
+        EXPECT_TRUE(has(p, s)) << s << "\n" << p;
+}
+
 } // namespace
 
 namespace {
