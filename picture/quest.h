@@ -19,6 +19,11 @@ extern char sender_answers[6][kAnswerText];
 // else a beep, the text emptied, 0.
 int check_range(int lo, char* text, int hi);
 
+// The fields' key wait: the line character 196, which the fonts cannot show
+// and the letter prints as '-', is typed as '-'.
+constexpr int kLineCharacter = 196;
+int quest_field_key();
+
 void draw_key_button(int x, int y, int margin, int slot, const char* text);
 void show_prev_next_buttons();
 void show_next_button();

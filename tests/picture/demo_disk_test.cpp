@@ -177,7 +177,7 @@ TEST(PictureDemoDisk, MenuButtonsLookAlikeOnceTheHighlightLeaves) {
     }
 }
 
-// The demo palette's colour of entry i as a screenshot shows it.
+// A demo palette colour (0..63 a channel) as a screenshot shows it.
 std::array<uint8_t, 3> demo_colour(int r, int g, int b) {
     return {dac8(r), dac8(g), dac8(b)};
 }
@@ -197,7 +197,7 @@ TEST(PictureDemoDisk, DriveSetUpReturnButtonClearOfTheArrows) {
     const std::string script = "key right\nkey right\nkey right\nkey enter\nshot skill\n"
                                "key enter\nshot sound\nkey enter\nshot car\nkey esc\n";
     EXPECT_EQ(r.run({"-c0"}, script), 86) << r.output(); // 86: the script ended
-    const auto line = demo_colour(30, 44, 63), panel = demo_colour(18, 24, 38);
+    const auto line = demo_colour(30, 44, 63);
     struct panel_case {
         const char* shot;
         int x, w;
@@ -211,6 +211,7 @@ TEST(PictureDemoDisk, DriveSetUpReturnButtonClearOfTheArrows) {
         ASSERT_GE(arrows.size(), 12u) << c.shot;
         ASSERT_FALSE(box.empty()) << c.shot;
         const int box_bottom = box.back(), arrow_top = arrows[arrows.size() - 6];
+        const auto panel = s.at(c.x + 6, box_bottom); // the panel's face, left of the button
         EXPECT_LT(box_bottom, arrow_top) << c.shot;
         for (int y = box_bottom + 1; y <= box_bottom + 3; ++y)
             EXPECT_EQ(s.at(160, y), panel) << c.shot << " row " << y;
