@@ -1,7 +1,9 @@
-// The individual options screen run in this process on a copy of the fixture
-// disk: the keys of a script check items, and the run ends when the script is
-// used up while the screen waits, leaving its lines, prices and total to read.
+// The packages and individual options screens run in this process on a copy
+// of the fixture disk: the keys of a script move and check, and the run ends
+// when the script is used up while the screen waits, leaving the screen's
+// state and its draw record to read.
 //
+// Line 0's first model has three packages (210A, 211A, 212A), its second five.
 // Line 0's second model, package 221A: items 0 2.0L engine (inc), 1 2.5L V6
 // (650), 2 manual (n/a), 3 automatic (n/c), 4 keyless entry (215; lowers the
 // alarm by 50), ..., 14 alarm (185), ..., 24 radio delete (-95).
@@ -10,15 +12,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "drawlog.h"
 #include "driver.h"
 #include "e2e_support.h"
 #include "ind_opt.h"
 #include "model.h"
 #include "mouse.h"
+#include "options.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "quoved.h"
@@ -58,9 +64,13 @@ std::string shot_path(const std::string& name) {
     return (disk() / "shots" / (name + ".png")).string();
 }
 
-// Runs the individual options of package `pep` of line 0's model `model`
-// with the script until the script is used up.
-void run_ind_opt(int model, int pep, const std::string& script) {
+// What the last run left on the screen.
+draw_record last_record;
+
+// Runs `screen` on package `pep` of line 0's model `model` with the script
+// until the script is used up, recording what it draws.
+void run_screen(int model, int pep, const std::string& script,
+                const std::function<void()>& screen) {
     const fs::path old = fs::current_path();
     fs::current_path(disk());
     pc::Config c;
@@ -86,15 +96,22 @@ void run_ind_opt(int model, int pep, const std::string& script) {
         MODEL = model;
         package_update();
         CURRENT_PEP = pep;
-        ind_opt(0);
+        drawlog_enable(true);
+        screen();
     } catch (const pc::ProgramExit& e) {
         ended = e.code;
     }
     EXPECT_EQ(ended, 86) << "the run should end while the screen waits for a key";
+    last_record = drawlog_get();
+    drawlog_enable(false);
     close_fonts_and_resources();
     kill_char_array(&model_line_names, num_modline);
     VDBDeInitVakoDb();
     fs::current_path(old);
+}
+
+void run_ind_opt(int model, int pep, const std::string& script) {
+    run_screen(model, pep, script, [] { ind_opt(0); });
 }
 
 // From wherever the focus was left, onto the list; then each key once the
@@ -183,6 +200,96 @@ TEST(PricingIndividualOptions, PanelAndRowsStayPut) {
     const int pitch = 17;
     const int row0 = 55 + begins.at(0) * pitch, row2 = 55 + begins.at(2) * pitch;
     EXPECT_EQ(crop(*moved, 17, row0, 28, pitch - 2), crop(*moved, 17, row2, 28, pitch - 2));
+}
+
+// The runs of the last record inside a box, by kind: the list's texts
+// (colour 15), its marks ('x' and '-' in colour 14), the amounts below it.
+std::vector<draw_text_run> runs(int y0, int y1, int colour,
+                                const std::function<bool(const std::string&)>& want) {
+    std::vector<draw_text_run> out;
+    for (const draw_text_run& t : last_record.texts)
+        if (t.ink.y0 >= y0 && t.ink.y1 <= y1 && t.colour == colour && want(t.text))
+            out.push_back(t);
+    std::sort(out.begin(), out.end(),
+              [](const draw_text_run& a, const draw_text_run& b) { return a.ink.x0 < b.ink.x0; });
+    return out;
+}
+
+bool is_mark(const std::string& t) {
+    return t == "x" || t == "-";
+}
+
+int centre(const draw_box& b) {
+    return (b.x0 + b.x1) / 2;
+}
+
+struct PackagesCase {
+    const char* name;
+    int model, packages;
+    std::string script;
+};
+
+const PackagesCase packages_cases[] = {
+    {"three packages", 0, 3, ""},
+    {"three packages, second page", 0, 3, "key alt+d\n"},
+    {"five packages", 1, 5, ""},
+    {"five packages, second page", 1, 5, "key alt+d\n"},
+};
+
+// Each package's marks stand in the middle of its amounts; the items' texts
+// end clear of the first column of marks; the marked label has a blank
+// between its mark and its name.
+TEST(PricingPackages, MarksAmountsAndTextsKeepToTheirColumns) {
+    for (const PackagesCase& c : packages_cases) {
+        SCOPED_TRACE(c.name);
+        run_screen(c.model, 0, "key pgup\nwait 3000\n" + c.script, [] { options(0); });
+        const auto marks = runs(78, 340, 14, is_mark);
+        const auto texts = runs(78, 340, 15, [](const std::string& t) { return !t.empty(); });
+        ASSERT_FALSE(marks.empty());
+        ASSERT_FALSE(texts.empty());
+        // Columns of marks, left to right: the distinct middles.
+        std::vector<int> mark_centres;
+        for (const draw_text_run& m : marks)
+            if (mark_centres.empty() || centre(m.ink) - mark_centres.back() > 8)
+                mark_centres.push_back(centre(m.ink));
+        ASSERT_EQ(mark_centres.size(), static_cast<size_t>(c.packages));
+        for (const draw_text_run& m : marks) {
+            const auto near =
+                std::min_element(mark_centres.begin(), mark_centres.end(), [&](int a, int b) {
+                    return std::abs(a - centre(m.ink)) < std::abs(b - centre(m.ink));
+                });
+            EXPECT_LE(std::abs(*near - centre(m.ink)), 1) << "a mark out of its column";
+        }
+        // The widest of each column's three amounts (right of the labels
+        // before them), centred on its marks.
+        const auto any = [](const std::string& t) { return !t.empty(); };
+        std::vector<draw_text_run> rows[3] = {runs(348, 366, 14, any), runs(363, 381, 14, any),
+                                              runs(385, 403, 14, any)};
+        for (auto& row : rows)
+            std::erase_if(row, [](const draw_text_run& t) { return t.ink.x0 < 296; });
+        for (int p = 0; p < c.packages; ++p) {
+            draw_box widest{};
+            for (const auto& row : rows) {
+                ASSERT_EQ(row.size(), static_cast<size_t>(c.packages));
+                const draw_box& b = row[static_cast<size_t>(p)].ink;
+                if (b.x1 - b.x0 > widest.x1 - widest.x0) widest = b;
+            }
+            EXPECT_LE(std::abs(centre(widest) - mark_centres[static_cast<size_t>(p)]), 2)
+                << "package " << p;
+        }
+        int text_end = 0;
+        for (const draw_text_run& t : texts) text_end = std::max(text_end, t.ink.x1);
+        EXPECT_GE(marks.front().ink.x0 - text_end, 12) << "texts end at " << text_end;
+        // The marked label: "(x)", then a blank, then the name.
+        const auto labels = runs(18, 56, 15, [](const std::string& t) { return !t.empty(); });
+        const auto mark = std::find_if(labels.begin(), labels.end(), [](const draw_text_run& t) {
+            return t.text.starts_with("(x)");
+        });
+        ASSERT_NE(mark, labels.end());
+        ASSERT_NE(mark + 1, labels.end());
+        EXPECT_EQ(mark->text, "(x)");
+        EXPECT_GE((mark + 1)->ink.x0 - mark->ink.x1, 3) << (mark + 1)->text;
+    }
 }
 
 } // namespace
