@@ -329,4 +329,17 @@ TEST(GraphicsDialog, ErrorFormAnswersAndPutsTheScreenBack) {
     }
 }
 
+// The graphics form of the printing window: the box in the background colour
+// of attribute F0h, outlined, and the screen put back when it is hidden.
+TEST(GraphicsDialog, PrintingWindowAndItsRemoval) {
+    boot_mode3("");
+    auto window = show_printing_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(pixel(178, 146), 15); // the box's background
+    EXPECT_EQ(pixel(180, 200), 0);  // its outline
+    hide_printing_window(std::move(window));
+    for (unsigned y = 140; y < 260; y += 3)
+        for (unsigned x = 170; x < 470; x += 3) ASSERT_EQ(pixel(x, y), 2) << x << "," << y;
+}
+
 } // namespace

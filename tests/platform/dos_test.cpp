@@ -461,6 +461,12 @@ TEST(DosPrinter, TargetThatDoesNotPrintIsADeviceFault) {
         {"PRN.TXT is a folder", "",
          [](const TempDir& d) { std::filesystem::create_directory(d.file("PRN.TXT")); }, 0x02,
          false},
+        {"PRN.TXT a link to a file out of the folder", "",
+         [](const TempDir& d) {
+             write_file(d.path + "-outside.txt", "");
+             std::filesystem::create_symlink(d.path + "-outside.txt", d.file("PRN.TXT"));
+         },
+         0x02, false},
         {"PRN.TXT a dangling link out of the folder", "",
          [](const TempDir& d) {
              std::filesystem::create_symlink(d.path + "-outside.txt", d.file("PRN.TXT"));
@@ -492,7 +498,8 @@ TEST(DosPrinter, TargetThatDoesNotPrintIsADeviceFault) {
         EXPECT_EQ(g_calls[0].ax & 0x8100, 0x8100); // a device, writing
         EXPECT_EQ(g_calls[0].di & 0xFF, c.code);
         EXPECT_EQ(g_calls[0].device, "PRN     ");
-        EXPECT_FALSE(exists(dir.path + "-outside.txt"));
+        EXPECT_EQ(read_file(dir.path + "-outside.txt"), "");
+        std::filesystem::remove(dir.path + "-outside.txt");
     }
 }
 
