@@ -79,7 +79,7 @@ const char* const kPictures[] = {
     "win2.ecl",     "opt2ba.ecl",   "opt2bb.ecl",   "opt2bc.ecl",   "opt2bd.ecl",   "ok3.ecl",
     "ok3r.ecl",     "cancel2.ecl",  "cancel2r.ecl", "up3.ecl",      "up3r.ecl",     "check.ecl",
     "checkr.ecl",   "dn3.ecl",      "dn3r.ecl",     "INDWIN1.ECL",  "indwin2.ecl",  "helpback.ecl",
-    "PROFILE1.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl", "subbackc.ecl",
+    "PROFILE1.ECL", "PROFILE0.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl", "subbackc.ecl",
     "subbackd.ecl", "SPECS1.ECL",   "pageup.ecl",   "pageupr.ecl",  "pagedn.ecl",   "pagednr.ecl",
     "highlit.ecl",  "highlitr.ecl", "ok2.ecl",      "ok2r.ecl",     "feats3a.ecl",  "feats3b.ecl",
     "feats3c.ecl",  "feats3d.ecl",  "ANIMF.ECL",    "demo.ecl",     "demor.ecl",    "ok4.ecl",
