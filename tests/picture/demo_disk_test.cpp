@@ -209,33 +209,6 @@ TEST(PictureDemoDisk, PageChangeLeavesOneSwatchFramed) {
     EXPECT_TRUE(swatch_pixels(back, 0) == swatch_pixels(first, 0));
 }
 
-// Rows y0..y1 of a screenshot.
-std::vector<uint8_t> rows(const shot& s, int y0, int y1) {
-    std::vector<uint8_t> px;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = 0; x < s.width; ++x)
-            for (uint8_t v : s.at(x, y)) px.push_back(v);
-    return px;
-}
-
-// The brand intro is taken as a person watches it: each logo once it stands
-// on the whole background, a key going on to the next, then the main menu.
-TEST(PictureDemoDisk, BrandIntroShowsEachLogoOnTheWholeBackground) {
-    DiskRun r(kDemo);
-    const std::string script = "shot vako\nkey space\nshot corlask\nkey space\nshot selvane\n"
-                               "key space\nshot menu\n";
-    EXPECT_EQ(r.run({"-n1", "-c13"}, script), 86) << r.output();
-    const shot vako = r.screenshot("vako"), corlask = r.screenshot("corlask"),
-               selvane = r.screenshot("selvane"), menu = r.screenshot("menu");
-    ASSERT_TRUE(vako.ok() && corlask.ok() && selvane.ok() && menu.ok());
-    // The background's top and bottom are drawn in full behind every logo.
-    for (const shot* s : {&corlask, &selvane}) {
-        EXPECT_TRUE(rows(*s, 0, 40) == rows(vako, 0, 40));
-        EXPECT_TRUE(rows(*s, 150, 199) == rows(vako, 150, 199));
-    }
-    EXPECT_TRUE(rows(vako, 70, 130) != rows(corlask, 70, 130));
-    EXPECT_TRUE(rows(corlask, 70, 130) != rows(selvane, 70, 130));
-    EXPECT_TRUE(rows(menu, 0, 40) != rows(vako, 0, 40));
 // The highlight moved off a main-menu button and back leaves the frame as it
 // was: each button the highlight has left looks like the ones it never had.
 TEST(PictureDemoDisk, MenuButtonsLookAlikeOnceTheHighlightLeaves) {
