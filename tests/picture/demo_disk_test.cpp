@@ -121,7 +121,7 @@ TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
     const table_text lines = read_table(fs::path(DEMO_DB_TEXTS) / "MODELLIN.txt");
     for (const auto& row : lines.rows) {
         const std::string stem = field(lines, row, "CARCLIP");
-        for (const std::string name : {"t" + stem + ".ecl", "b" + stem + ".ecl"}) {
+        for (const std::string& name : {"t" + stem + ".ecl", "b" + stem + ".ecl"}) {
             SCOPED_TRACE(name);
             ecp256_head_type* clip = load_clip13(name.c_str());
             ASSERT_NE(clip, nullptr);
@@ -139,7 +139,7 @@ TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
                 for (int x = 1; x + 1 < w; ++x) {
                     if (at(x, y) != lamp) continue;
                     ++lamp_pixels;
-                    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                         const int n = at(x + dx, y + dy);
                         touching += n >= 176 && n <= 245;
                     }
