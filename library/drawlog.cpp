@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "pc/machine.h"
 #include "pc/pc.h"
 
 bool drawlog_on = false;
@@ -145,6 +146,19 @@ void parse_line(std::string_view line, draw_record& r) {
             p.name = unescape(f[6]);
             r.pictures.push_back(std::move(p));
         }
+    } else if (f[0] == "dac" && f.size() >= 2) {
+        std::string_view v = f[1];
+        while (v.size() >= 6) {
+            std::array<uint8_t, 3> c{};
+            for (size_t k = 0; k < 3; ++k) {
+                int x = 0;
+                const auto [p, ec] = std::from_chars(v.data() + 2 * k, v.data() + 2 * k + 2, x, 16);
+                if (ec != std::errc{} || p != v.data() + 2 * k + 2) return;
+                c[k] = static_cast<uint8_t>(x);
+            }
+            r.dac.push_back(c);
+            v.remove_prefix(std::min<size_t>(v.size(), 7));
+        }
     } else if (f[0] == "fill" && f.size() >= 8) {
         draw_fill d;
         if (to_order(f[1], d.order) && to_box(f, 2, d.box) && to_int(f[6], d.colour)) {
@@ -156,10 +170,35 @@ void parse_line(std::string_view line, draw_record& r) {
 
 } // namespace
 
+namespace {
+
+// The record with the colours the indexes show at the time of the screenshot.
+std::string shot_text() {
+    const pc::Vga& v = pc::machine().vga;
+    std::string line = "dac\t";
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 0; i < 256; ++i) {
+        uint8_t index = static_cast<uint8_t>(i);
+        if (v.geom.kind == pc::ScanKind::planar16 && i < 16)
+            index = pc::vga_attr_to_dac(v, index);
+        else
+            index = static_cast<uint8_t>(index & v.dac_mask);
+        if (i > 0) line += ' ';
+        for (const uint8_t c : v.dac[index]) {
+            const uint8_t b = pc::dac_to_8bit(c);
+            line += hex[b >> 4];
+            line += hex[b & 15];
+        }
+    }
+    return drawlog_text() + line + '\n';
+}
+
+} // namespace
+
 void drawlog_setup() {
     if (!pc::draw_record_wanted()) return;
     drawlog_enable(true);
-    pc::set_shot_annex(&drawlog_text);
+    pc::set_shot_annex(&shot_text);
 }
 
 void drawlog_enable(bool on) {

@@ -7,6 +7,7 @@
 // record is what the screen shows. Off, the hooks cost one flag test.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct draw_record {
     std::vector<draw_text_run> texts;
     std::vector<draw_picture> pictures;
     std::vector<draw_fill> fills;
+    // The 8-bit colour that each colour index shows through the palette
+    // registers and the DAC; empty unless the text held a dac line.
+    std::vector<std::array<uint8_t, 3>> dac;
 };
 
 extern bool drawlog_on;
@@ -60,6 +64,9 @@ const draw_record& drawlog_get();
 //   pic  <order> <x0 y0 x1 y1> <name>
 //   fill <order> <x0 y0 x1 y1> <colour> <label>
 // Backslash, tab and line feed in a string are written \\, \t, \n.
+// The text written beside a screenshot also ends with the line
+//   dac <rrggbb for colour indexes 0..255, blank-separated>
+// (in the 16-colour modes, index i < 16 through the palette registers).
 std::string drawlog_text();
 // Reads that text back; lines it does not know are skipped.
 draw_record drawlog_parse(const std::string& text);

@@ -16,6 +16,7 @@
 #include "commas.h"
 #include "driver.h"
 #include "ecp_func.h"
+#include "egacrit.h"
 #include "fnt_func.h"
 #include "pc/dos.h"
 #include "quoved.h"
@@ -29,15 +30,20 @@ int print_line_count = 0;
 
 namespace {
 
-int PrnPort = -1; // DOS handle of the printer device while a report is written
+int PrnPort = -1;        // DOS handle of the printer device while a report is written
+bool job_failed = false; // a write or the close of this print run failed
 
 constexpr int kPageLines = 50;
 constexpr std::string_view kRule =
     "--------------------------------------------------------------------------------";
 
+// Nothing more is written once the printer failed or the buyer stopped it at
+// the critical-error box (which sets printer_error_flag).
 void plain_write(std::string_view text) {
-    if (PrnPort < 0 || text.empty()) return;
-    pc::dos::write(PrnPort, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (PrnPort < 0 || text.empty() || job_failed || printer_error_flag != 0) return;
+    if (pc::dos::write(PrnPort,
+                       std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) < 0)
+        job_failed = true;
 }
 
 void count_lines(int n) {
@@ -240,13 +246,18 @@ using report::label_column;
 using report::money_text;
 
 bool report_open() {
-    if (PrnPort < 0) PrnPort = pc::dos::open("PRN", pc::dos::Mode::write);
+    if (PrnPort < 0) {
+        PrnPort = pc::dos::open("PRN", pc::dos::Mode::write);
+        job_failed = PrnPort < 0;
+        printer_error_flag = 0;
+    }
     return PrnPort >= 0;
 }
 
-void report_close() {
-    if (PrnPort >= 0) pc::dos::close(PrnPort);
+bool report_close() {
+    if (PrnPort >= 0 && pc::dos::close(PrnPort) != 0) job_failed = true;
     PrnPort = -1;
+    return !job_failed && printer_error_flag == 0;
 }
 
 // ---- the summary ----
@@ -576,12 +587,11 @@ int print_button(Act_t action, btn_s* button) {
             Show_Menu_Opt(index - 2, 1);
         if (index == 0) {
             // The printer is taken only now, and appended to: a visit that
-            // ends with Cancel leaves it untouched.
-            if (report_open()) {
-                all_print();
-                report_close();
-            }
-            print_flags[5] = 1;
+            // ends with Cancel leaves it untouched. A run that the printer
+            // failed, or that the buyer stopped, stays on the menu.
+            report_open();
+            all_print();
+            if (report_close()) print_flags[5] = 1;
             set_space(print_flags[4]);
         } else if (index == 1) {
             print_flags[5] = 1;

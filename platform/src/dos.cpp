@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "pc/dosstate.h"
 #include "pc/machine.h"
@@ -103,25 +105,29 @@ bool dos_inside(const std::string& dir, const std::string& path) {
 
 namespace {
 
-// Ends a printer command that has not exited within `grace_ms`, and reaps it.
-void end_command(pid_t pid, uint32_t grace_ms) {
+// Reaps the printer command once it has exited, waiting up to `grace_ms`;
+// one still running then is killed. True when it exited by itself; `status`
+// is its wait status.
+bool end_command(pid_t pid, uint32_t grace_ms, int& status) {
     const timespec tick{0, 5'000'000};
     for (uint32_t waited = 0;; waited += 5) {
-        int status = 0;
         const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR)) return;
+        if (r == pid) return true;
+        if (r < 0 && errno != EINTR) {
+            status = -1;
+            return false;
+        }
         if (waited >= grace_ms) break;
         ::nanosleep(&tick, nullptr);
     }
     ::kill(pid, SIGKILL);
-    int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return false;
 }
 
-void close_file(Machine& m, DosFile& f) {
-    if (f.fd >= 0) ::close(f.fd); // the command sees the end of its input
-    if (f.pid > 0) end_command(f.pid, m.config.printer_grace_ms);
+void close_file(DosFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
     f = DosFile{};
 }
 
@@ -142,59 +148,16 @@ DosFile* file_of(Machine& m, int handle) {
     return &f[static_cast<size_t>(handle)];
 }
 
-// The printer command ("|lp -d x"): its words, run without a shell, reading a pipe.
-bool start_printer_command(DosFile& f, std::string_view cmd) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < cmd.size()) {
-        while (i < cmd.size() && (cmd[i] == ' ' || cmd[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < cmd.size() && cmd[j] != ' ' && cmd[j] != '\t') ++j;
-        if (j > i) words.emplace_back(cmd.substr(i, j - i));
-        i = j;
-    }
-    if (words.empty()) return false;
-    int p[2];
-    if (::pipe2(p, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, p[0], 0);
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(p[0]);
-    if (rc != 0) {
-        ::close(p[1]);
-        return false;
-    }
-    // Writes wait for the command through poll(), with a bound.
-    ::fcntl(p[1], F_SETFL, ::fcntl(p[1], F_GETFL) | O_NONBLOCK);
-    f.fd = p[1];
-    f.pid = pid;
-    return true;
-}
-
 int open_printer(Machine& m) {
     const int h = new_handle(m);
     if (h < 0) return fail(m, dos::err_too_many_open);
-    DosFile f{.open = true, .printer = true, .fd = -1, .pid = -1, .name = "PRN"};
-    const std::string& target = m.config.printer;
-    bool ok = false;
-    if (!target.empty() && target.front() == '|') {
-        ok = start_printer_command(f, std::string_view(target).substr(1));
-    } else {
-        const std::string path = target.empty()
-                                     ? dos_cwd(m) + "/PRN.TXT"
-                                     : (target.front() == '/' ? target : dos_cwd(m) + "/" + target);
-        f.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        ok = f.fd >= 0;
-    }
-    trace(m, "open PRN -> %s", ok ? "ok" : "failed");
-    if (!ok) return fail(m, dos::err_access_denied);
-    files(m)[static_cast<size_t>(h)] = f;
+    DosFile& f = files(m)[static_cast<size_t>(h)];
+    f = DosFile{};
+    f.open = true;
+    f.printer = true;
+    f.name = "PRN";
+    trace(m, "open PRN -> ok");
+    m.dos.last_error = dos::err_none;
     return h;
 }
 
@@ -224,7 +187,11 @@ int open_host(Machine& m, std::string_view name, const std::string& path, int fl
         ::close(fd);
         return fail(m, dos::err_access_denied);
     }
-    files(m)[static_cast<size_t>(h)] = DosFile{.open = true, .fd = fd, .name = std::string(name)};
+    DosFile& f = files(m)[static_cast<size_t>(h)];
+    f = DosFile{};
+    f.open = true;
+    f.fd = fd;
+    f.name = std::string(name);
     m.dos.last_error = dos::err_none;
     return h;
 }
@@ -238,6 +205,222 @@ std::optional<std::string> create_path(Machine& m, std::string_view name) {
     if (auto p = dos::resolve(name)) return p;
     if (dos_entry(dos_cwd(m), name)) return std::nullopt;
     return dos_cwd(m) + "/" + std::string(name);
+}
+
+// ---- the printer device ----
+
+constexpr uint16_t kNotReady = 0x02;      // DOS error code: not ready
+constexpr uint16_t kWriteFault = 0x0A;    // DOS error code: write fault
+constexpr uint16_t kDeviceWrite = 0xB900; // device error, writing; fail, retry and ignore allowed
+constexpr size_t kMaxJob = size_t{16} << 20; // a command's output kept for a retry
+
+bool printer_is_command(const Machine& m) {
+    return !m.config.printer.empty() && m.config.printer.front() == '|';
+}
+
+std::vector<std::string> command_words(std::string_view cmd) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < cmd.size()) {
+        while (i < cmd.size() && (cmd[i] == ' ' || cmd[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < cmd.size() && cmd[j] != ' ' && cmd[j] != '\t') ++j;
+        if (j > i) words.emplace_back(cmd.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+// The printer file: a plain name (the default PRN.TXT) is a file of the
+// disk's folder, found and confined like every disk file; a path is the
+// operator's own.
+std::optional<std::string> printer_file(Machine& m) {
+    const std::string& t = m.config.printer.empty() ? std::string("PRN.TXT") : m.config.printer;
+    if (t.find('/') == std::string::npos) return create_path(m, t);
+    return t;
+}
+
+bool executable_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+// Whether the printer's target could be opened now, without opening it.
+bool target_reachable(Machine& m) {
+    if (printer_is_command(m)) {
+        const auto words = command_words(std::string_view(m.config.printer).substr(1));
+        if (words.empty()) return false;
+        if (words[0].find('/') != std::string::npos) return executable_file(words[0]);
+        const char* path = std::getenv("PATH");
+        std::string_view dirs = path ? path : "/usr/bin:/bin";
+        for (size_t i = 0; i <= dirs.size();) {
+            size_t j = dirs.find(':', i);
+            if (j == std::string_view::npos) j = dirs.size();
+            const std::string dir(j > i ? dirs.substr(i, j - i) : ".");
+            if (executable_file(dir + "/" + words[0])) return true;
+            i = j + 1;
+        }
+        return false;
+    }
+    const auto path = printer_file(m);
+    if (!path) return false;
+    struct stat st {};
+    if (::stat(path->c_str(), &st) == 0)
+        return !S_ISDIR(st.st_mode) && ::access(path->c_str(), W_OK) == 0;
+    const size_t slash = path->rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path->substr(0, slash + 1);
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Bytes written to the pipe that the command has not read yet.
+size_t unread(int fd) {
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 && n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+bool write_all(int fd, std::span<const uint8_t> data, size_t& done, uint32_t grace_ms,
+               bool& stalled);
+
+// Starts the printer command ("|lp -d x": its words, run without a shell,
+// reading a pipe) and gives it the job so far.
+bool start_command(Machine& m, DosFile& f) {
+    std::vector<std::string> words = command_words(std::string_view(m.config.printer).substr(1));
+    if (words.empty() || f.job_lost) return false;
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, p[0], 0);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = ::posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(p[0]);
+    if (rc != 0) {
+        ::close(p[1]);
+        return false;
+    }
+    // Writes wait for the command through poll(), with a bound.
+    ::fcntl(p[1], F_SETFL, ::fcntl(p[1], F_GETFL) | O_NONBLOCK);
+    f.fd = p[1];
+    f.pid = pid;
+    size_t done = 0;
+    bool stalled = false;
+    return write_all(f.fd, std::span(reinterpret_cast<const uint8_t*>(f.job.data()), f.job.size()),
+                     done, m.config.printer_grace_ms, stalled);
+}
+
+uint16_t end_target(Machine& m, DosFile& f, bool cancel);
+
+// True when the command has exited (it is left to be reaped).
+bool command_gone(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Opens the printer's target for a job: the printer file, appended to, or the
+// command. False when it cannot be had.
+bool open_target(Machine& m, DosFile& f) {
+    bool ok = false;
+    if (printer_is_command(m)) {
+        ok = start_command(m, f);
+        if (!ok) end_target(m, f, true);
+    } else if (const auto path = printer_file(m)) {
+        f.fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        ok = f.fd >= 0;
+    }
+    trace(m, "printer %s -> %s", m.config.printer.c_str(), ok ? "ok" : "failed");
+    return ok;
+}
+
+// Ends the printer's target. A command is given the grace to take what is
+// still in the pipe (the wait goes on while it reads) and to exit; with
+// `cancel` it is ended at once. Result: 0 when the command took all its output
+// and exited with status 0 (or the file closed), else the write fault.
+uint16_t end_target(Machine& m, DosFile& f, bool cancel) {
+    if (f.fd < 0) return 0;
+    if (f.pid <= 0) {
+        const int r = ::close(f.fd);
+        f.fd = -1;
+        return r == 0 ? 0 : kWriteFault;
+    }
+    const pid_t pid = f.pid;
+    const uint32_t grace = m.config.printer_grace_ms;
+    const timespec tick{0, 5'000'000};
+    int status = -1;
+    bool exited = false;
+    size_t left = unread(f.fd);
+    for (uint32_t idle = 0; left > 0 && !cancel;) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            break;
+        }
+        if (idle >= grace) break;
+        ::nanosleep(&tick, nullptr);
+        idle += 5;
+        const size_t now = unread(f.fd);
+        if (now < left) idle = 0;
+        left = now;
+    }
+    ::close(f.fd); // the command sees the end of its input
+    f.fd = -1;
+    f.pid = -1;
+    if (!exited) {
+        if (cancel || left > 0) ::kill(pid, SIGKILL); // stopped, or it takes no more output
+        end_command(pid, grace, status);
+    }
+    const bool ok = !cancel && left == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    trace(m, "printer command ended -> %s", ok ? "ok" : "fault");
+    return ok ? 0 : kWriteFault;
+}
+
+void reset_job(DosFile& f) {
+    f.in_job = false;
+    f.job.clear();
+    f.job.shrink_to_fit();
+    f.job_lost = false;
+    f.stopped = false;
+}
+
+void keep_job(DosFile& f, std::span<const uint8_t> sent) {
+    if (f.pid <= 0 || f.job_lost) return;
+    if (f.job.size() + sent.size() > kMaxJob) {
+        f.job_lost = true;
+        f.job.clear();
+        return;
+    }
+    f.job.append(reinterpret_cast<const char*>(sent.data()), sent.size());
+}
+
+// Ends a printer's job, raising a critical error while it did not print:
+// retry starts the target again with the whole job. A job that was stopped
+// ends its command at once.
+int finish_job(Machine& m, DosFile& f) {
+    if (!f.in_job) return 0;
+    uint16_t fault = end_target(m, f, f.stopped);
+    if (f.stopped) fault = 0;
+    while (fault != 0) {
+        const int answer = dos_critical_error(m, kDeviceWrite, fault, kPrnHeaderSeg, kPrnHeaderOff);
+        if (answer != 1) {
+            reset_job(f);
+            if (answer == 0) return 0;
+            return fail(m, dos::err_fail_int24);
+        }
+        fault = open_target(m, f) ? end_target(m, f, false) : kNotReady;
+    }
+    reset_job(f);
+    m.dos.last_error = dos::err_none;
+    return 0;
+}
+
+// Ends a printer's job without critical errors (exit, hand-over).
+void end_job_quietly(Machine& m, DosFile& f) {
+    end_target(m, f, f.stopped);
+    reset_job(f);
 }
 
 // ---- faults ----
@@ -321,8 +504,16 @@ bool write_all(int fd, std::span<const uint8_t> data, size_t& done, uint32_t gra
 
 void dos_close_all(Machine& m) {
     auto& f = m.dos.files;
-    for (size_t h = kFirstUser; h < f.size(); ++h)
-        if (f[h].open) close_file(m, f[h]);
+    for (size_t h = 0; h < f.size(); ++h) {
+        if (!f[h].open) continue;
+        if (f[h].printer) end_job_quietly(m, f[h]);
+        if (h >= kFirstUser) close_file(f[h]);
+    }
+}
+
+void dos_end_printers(Machine& m) {
+    for (DosFile& f : m.dos.files)
+        if (f.open && f.printer) end_job_quietly(m, f);
 }
 
 } // namespace pc
@@ -397,6 +588,46 @@ long read(int handle, std::span<uint8_t> out) {
     return static_cast<long>(n);
 }
 
+namespace {
+
+// A write to the printer: its target opened for a new job, then the data.
+// A target that cannot be had, or that stops taking output, is a device
+// fault; after a retry a command starts again with the job so far.
+long write_printer(Machine& m, DosFile& f, std::span<const uint8_t> data) {
+    const auto all = static_cast<long>(data.size());
+    f.in_job = true;
+    size_t done = 0;
+    for (;;) {
+        const int go = until_ready(m, f, true);
+        if (go <= 0) {
+            f.stopped = true;
+            return go == 0 ? all : -1;
+        }
+        uint16_t fault = kNotReady;
+        if (f.fd >= 0 || open_target(m, f)) {
+            const size_t from = done;
+            bool stalled = false;
+            const bool ok = write_all(f.fd, data, done, m.config.printer_grace_ms, stalled);
+            const auto sent = data.subspan(from, done - from);
+            m.rec.printer.append(reinterpret_cast<const char*>(sent.data()), sent.size());
+            keep_job(f, sent);
+            if (ok) break;
+            end_target(m, f, true); // the target is given up; a retry opens it again
+            fault = kWriteFault;
+        }
+        const int answer = dos_critical_error(m, kDeviceWrite, fault, kPrnHeaderSeg, kPrnHeaderOff);
+        if (answer != 1) {
+            f.stopped = true;
+            if (answer == 0) return all; // ignored: as if written
+            return fail(m, dos::err_fail_int24);
+        }
+    }
+    m.dos.last_error = dos::err_none;
+    return all;
+}
+
+} // namespace
+
 long write(int handle, std::span<const uint8_t> data) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
@@ -406,41 +637,15 @@ long write(int handle, std::span<const uint8_t> data) {
                   handle == 2);
         return static_cast<long>(data.size());
     }
-    if (f->printer && handle == kStdPrn && f->fd < 0) {
-        // stdprn opens the printer target on first use.
-        const int h = open_printer(m);
-        if (h < 0) return -1;
-        auto& all = files(m);
-        all[kStdPrn] = all[static_cast<size_t>(h)];
-        all[static_cast<size_t>(h)] = DosFile{};
-        f = &all[kStdPrn];
-    }
+    if (f->printer) return write_printer(m, *f, data);
     if (f->fd < 0) return fail(m, err_access_denied);
+    const int go = until_ready(m, *f, true);
+    if (go == 0) return static_cast<long>(data.size()); // ignored: as if written
+    if (go < 0) return -1;
     size_t done = 0;
-    for (;;) {
-        const int go = until_ready(m, *f, true);
-        if (go == 0) return static_cast<long>(data.size()); // ignored: as if written
-        if (go < 0) return -1;
-        const size_t from = done;
-        bool stalled = false;
-        const bool ok = write_all(f->fd, data, done, m.config.printer_grace_ms, stalled);
-        if (f->printer)
-            m.rec.printer.append(reinterpret_cast<const char*>(data.data() + from), done - from);
-        if (ok) break;
-        if (!f->printer) return fail(m, err_write_fault);
-        if (stalled && f->pid > 0) { // a command that stopped reading is ended
-            ::kill(f->pid, SIGKILL);
-            end_command(f->pid, 0);
-            f->pid = -1;
-        }
-        // The printer stopped taking output: a device write fault.
-        const int answer = dos_critical_error(m, 0xB900, 0x0A, kPrnHeaderSeg, kPrnHeaderOff);
-        if (answer == 0) return static_cast<long>(data.size());
-        if (answer != 1) {
-            m.dos.last_error = err_fail_int24;
-            return -1;
-        }
-    }
+    bool stalled = false;
+    if (!write_all(f->fd, data, done, m.config.printer_grace_ms, stalled))
+        return fail(m, err_write_fault);
     m.dos.last_error = err_none;
     return static_cast<long>(data.size());
 }
@@ -477,8 +682,16 @@ int close(int handle) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f || handle < static_cast<int>(kFirstUser)) return fail(m, err_invalid_handle);
-    close_file(m, *f);
-    return 0;
+    const int r = f->printer ? finish_job(m, *f) : 0;
+    close_file(*f);
+    return r;
+}
+
+int commit(int handle) {
+    Machine& m = machine();
+    DosFile* f = file_of(m, handle);
+    if (!f) return fail(m, err_invalid_handle);
+    return f->printer ? finish_job(m, *f) : 0;
 }
 
 int access(std::string_view name, int mode) {
@@ -498,7 +711,10 @@ int output_status(int handle) {
     Machine& m = machine();
     const DosFile* f = file_of(m, handle);
     if (!f) return fail(m, err_invalid_handle);
-    if (f->printer && printer_fault() != 0) return 0x00;
+    if (!f->printer) return 0xFF;
+    if (printer_fault() != 0) return 0x00;
+    // A target that cannot be opened, or a command that has gone away.
+    if (f->fd < 0 ? !target_reachable(m) : f->pid > 0 && command_gone(f->pid)) return 0x00;
     return 0xFF;
 }
 

@@ -358,6 +358,7 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     std::vector<char*> argv = argv_of(argv0, argv_store);
     std::fflush(stdout);
     std::fflush(stderr);
+    dos_end_printers(m); // a printer command does not outlive the hand-over
     if (m.host) m.host->before_handover(m);
     if (overlay) {
         ev.result = 0;

@@ -166,4 +166,22 @@ TEST_F(Drawlog, TextFormReadsBackInDrawingOrder) {
     EXPECT_EQ(back.fills[0].colour, 9);
 }
 
+// The dac line written beside a screenshot reads back as one colour an
+// index; a damaged entry ends the list there.
+TEST_F(Drawlog, DacLineReadsBackAsColours) {
+    using rgb = std::array<uint8_t, 3>;
+    const struct {
+        const char* line;
+        std::vector<rgb> colours;
+    } cases[] = {
+        {"dac\t000000 ff8010 0a0b0c\n", {{0, 0, 0}, {255, 128, 16}, {10, 11, 12}}},
+        {"dac\tffffff zz0000 000000\n", {{255, 255, 255}}},
+        {"dac\t\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(drawlog_parse(c.line).dac, c.colours);
+    }
+}
+
 } // namespace

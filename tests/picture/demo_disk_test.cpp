@@ -3,6 +3,7 @@
 // screen of the disk logs no database error.
 #include <cmath>
 
+#include "clip13.h"
 #include "glibfile.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -74,6 +75,52 @@ TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     res_close();
     for (const char* f : {"TINY7.SET", "SMALL9.SET", "SYSSET.SET"})
         EXPECT_TRUE(fs::exists(kDemo / f)) << f;
+    fs::current_path(old);
+}
+
+// The headlamp stands apart from the paint: in every car picture no pixel
+// of the lamp's colour touches a pixel of the paint ramp (176..245), which a
+// paint close to the lamp's yellow would otherwise run into.
+TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
+    const fs::path old = fs::current_path();
+    fs::current_path(kDemo);
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+    lib_set_variant(LibVariant::picture);
+    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    const table_text lines = read_table(fs::path(DEMO_DB_TEXTS) / "MODELLIN.txt");
+    for (const auto& row : lines.rows) {
+        const std::string stem = field(lines, row, "CARCLIP");
+        for (const std::string name : {"t" + stem + ".ecl", "b" + stem + ".ecl"}) {
+            SCOPED_TRACE(name);
+            ecp256_head_type* clip = load_clip13(name.c_str());
+            ASSERT_NE(clip, nullptr);
+            // The lamp: the palette entry outside the ramp holding its pale yellow.
+            int lamp = -1;
+            for (int i = 0; i < 256 && lamp < 0; ++i) {
+                const uint8_t* p = &clip->rgb_palette[3 * i];
+                if ((i < 176 || i > 245) && p[0] == 63 && p[1] == 63 && p[2] == 42) lamp = i;
+            }
+            ASSERT_GE(lamp, 0);
+            const int w = clip->width, h = clip->height;
+            auto at = [&](int x, int y) { return clip->data[0][static_cast<size_t>(y) * w + x]; };
+            int lamp_pixels = 0, touching = 0;
+            for (int y = 1; y + 1 < h; ++y)
+                for (int x = 1; x + 1 < w; ++x) {
+                    if (at(x, y) != lamp) continue;
+                    ++lamp_pixels;
+                    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const int n = at(x + dx, y + dy);
+                        touching += n >= 176 && n <= 245;
+                    }
+                }
+            EXPECT_GT(lamp_pixels, 0);
+            EXPECT_EQ(touching, 0);
+            free_clip13(clip);
+        }
+    }
+    close_glibfile();
     fs::current_path(old);
 }
 
@@ -212,6 +259,28 @@ TEST(PictureDemoDisk, HelpHidesTheKeyLegend) {
     const shot s = r.screenshot("help");
     ASSERT_TRUE(s.ok());
     EXPECT_TRUE(uniform(s, 0, 197, 319, 199));
+}
+
+// The questionnaire's text fields show at rest, where their background is
+// the page's own colour: each has a frame just outside it.
+TEST(PictureDemoDisk, QuestionnaireFieldsShowAtRest) {
+    DiskRun r(kDemo);
+    // The introduction, how to answer, pages 2 and 3, then page 4 with its six
+    // text fields at x 40, rows 126 + 20 i.
+    EXPECT_EQ(r.run({"-n8"}, "wait 3000\nkey pgdn\nwait 3000\nkey pgdn\nkey pgdn\nkey pgdn\n"
+                             "shot texts\n"),
+              86)
+        << r.output();
+    const shot s = r.screenshot("texts");
+    ASSERT_TRUE(s.ok());
+    for (int i = 1; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int row = 126 + 20 * i;
+        const auto page = s.at(34, row + 4);
+        EXPECT_NE(s.at(38, row + 4), page) << "left edge";
+        EXPECT_NE(s.at(100, row - 2), page) << "top edge";
+        EXPECT_EQ(s.at(100, row + 4), page) << "the field inside";
+    }
 }
 
 TEST(PictureDemoDisk, TourOverEveryScreenLogsNothing) {

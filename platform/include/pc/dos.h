@@ -35,7 +35,9 @@ std::optional<std::string> resolve(std::string_view name);
 bool is_plain_name(std::string_view name);
 
 // Handles are small non-negative ints; -1 on failure with last_error() set.
-// "PRN" (any case, with or without a colon) opens the printer device.
+// "PRN" (any case, with or without a colon) opens the printer device; its
+// target (Config::printer) is opened by the first write of a job, and a target
+// that cannot be opened or started is a device fault of that write.
 // Mode::write creates a missing file under the name as given (an existing one
 // is neither truncated nor renamed); read and read_write need the file.
 int open(std::string_view name, Mode mode);
@@ -49,7 +51,11 @@ long write(int handle, std::span<const uint8_t> data);
 long seek(int handle, long offset, int whence);
 long tell(int handle);
 long filelength(int handle);
+// On a printer handle close and commit end the job: a command must have taken
+// all its output and exit with status 0, else a device fault is raised (retry
+// starts the command again with the whole job). The next write starts a new job.
 int close(int handle);
+int commit(int handle);
 // Access test: 0 when the file exists (mode 0) / is readable (4), else -1.
 int access(std::string_view name, int mode);
 int last_error();
