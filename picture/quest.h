@@ -20,6 +20,11 @@ extern char sender_answers[6][kAnswerText];
 // else a beep, the text emptied, 0.
 int check_range(int lo, char* text, int hi);
 
+// 640x480x16 with the 16-colour font hooks and the wheel picture shown in
+// its palette, as the first introduction page leaves the screen: for a start
+// at a later page.
+void enter_questionnaire();
+
 void draw_key_button(int x, int y, int margin, int slot, const char* text);
 void show_prev_next_buttons();
 void show_next_button();

@@ -58,8 +58,24 @@ int fail(Machine& m, int code) {
     return -1;
 }
 
-bool is_printer_name(std::string_view n) {
-    return iequal(n, "PRN") || iequal(n, "PRN:");
+// The DOS devices a file name can stand for. DOS takes a device name with any
+// extension and with or without a colon. This machine has no serial port,
+// one printer port and no clock device a program may open.
+enum class Device { none, printer, nul, console, absent };
+
+Device device_of(std::string_view n) {
+    if (!n.empty() && n.back() == ':') n.remove_suffix(1);
+    n = n.substr(0, n.find('.'));
+    static const struct {
+        const char* name;
+        Device device;
+    } devices[] = {{"PRN", Device::printer}, {"LPT1", Device::printer}, {"NUL", Device::nul},
+                   {"CON", Device::console}, {"AUX", Device::absent},   {"COM1", Device::absent},
+                   {"COM2", Device::absent}, {"COM3", Device::absent},  {"COM4", Device::absent},
+                   {"LPT2", Device::absent}, {"LPT3", Device::absent},  {"CLOCK$", Device::absent}};
+    for (const auto& d : devices)
+        if (iequal(n, d.name)) return d.device;
+    return Device::none;
 }
 
 } // namespace
@@ -161,6 +177,35 @@ int open_printer(Machine& m) {
     return h;
 }
 
+// A handle on NUL (writes vanish, reads find the end) or CON (writes go to
+// the screen; keyboard input does not come through handles).
+int open_device(Machine& m, std::string_view name, Device d) {
+    const int h = new_handle(m);
+    if (h < 0) return fail(m, dos::err_too_many_open);
+    files(m)[static_cast<size_t>(h)] = DosFile{.open = true,
+                                               .nul = d == Device::nul,
+                                               .console = d == Device::console,
+                                               .name = std::string(name)};
+    m.dos.last_error = dos::err_none;
+    return h;
+}
+
+// Opens the device a name stands for; nothing when it names none.
+std::optional<int> open_named_device(Machine& m, std::string_view name, bool reading) {
+    switch (device_of(name)) {
+    case Device::none:
+        return std::nullopt;
+    case Device::printer:
+        return reading ? fail(m, dos::err_access_denied) : open_printer(m);
+    case Device::nul:
+    case Device::console:
+        return open_device(m, name, device_of(name));
+    case Device::absent:
+        break;
+    }
+    return fail(m, dos::err_access_denied);
+}
+
 int dos_error_of(int e) {
     switch (e) {
     case ENOENT:
@@ -178,15 +223,18 @@ int dos_error_of(int e) {
 int open_host(Machine& m, std::string_view name, const std::string& path, int flags) {
     const int h = new_handle(m);
     if (h < 0) return fail(m, dos::err_too_many_open);
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Not blocking, so that a FIFO or a device put in a file's place cannot
+    // hold the open; only a regular file is taken.
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     trace(m, "open %.*s -> %s", static_cast<int>(name.size()), name.data(),
           fd >= 0 ? "ok" : "failed");
     if (fd < 0) return fail(m, dos_error_of(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(m, dos::err_access_denied);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     DosFile& f = files(m)[static_cast<size_t>(h)];
     f = DosFile{};
     f.open = true;
@@ -435,12 +483,6 @@ uint16_t printer_fault() {
     return 0;
 }
 
-bool disk_fault_on(const Machine& m, const DosFile& f) {
-    const std::string& fault = m.config.fault;
-    return fault.size() > 5 && fault.compare(0, 5, "disk:") == 0 &&
-           iequal(std::string_view(fault).substr(5), f.name);
-}
-
 // Critical errors until the operation may go on. Result: 1 go on, 0 done as if
 // it succeeded (ignore), -1 failed.
 int until_ready(Machine& m, const DosFile& f, bool write) {
@@ -451,7 +493,7 @@ int until_ready(Machine& m, const DosFile& f, bool write) {
             ax = 0xB900; // device error, write; fail, retry and ignore allowed
             bp = kPrnHeaderSeg;
             si = kPrnHeaderOff;
-        } else if (disk_fault_on(m, f)) {
+        } else if (dos::disk_fault(f.name)) {
             di = write ? 0x0A : 0x0B; // write fault / read fault
             ax = static_cast<uint16_t>((write ? 0x3F00 : 0x3E00) | 0x02); // data area, drive C:
         }
@@ -533,13 +575,22 @@ std::optional<std::string> resolve(std::string_view name) {
     const std::string& cwd = dos_cwd(machine());
     auto path = dos_entry(cwd, name);
     if (!path || !dos_inside(cwd, *path)) return std::nullopt;
+    // Files and folders are what DOS knows; a FIFO, socket or device is none.
+    struct stat st {};
+    if (::stat(path->c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+        return std::nullopt;
     return path;
+}
+
+bool disk_fault(std::string_view name) {
+    const std::string& fault = machine().config.fault;
+    return fault.size() > 5 && fault.compare(0, 5, "disk:") == 0 &&
+           iequal(std::string_view(fault).substr(5), name);
 }
 
 int open(std::string_view name, Mode mode) {
     Machine& m = machine();
-    if (is_printer_name(name))
-        return mode == Mode::read ? fail(m, err_access_denied) : open_printer(m);
+    if (auto h = open_named_device(m, name, mode == Mode::read)) return *h;
     if (!is_plain_name(name)) return fail(m, err_path_not_found);
     if (mode == Mode::write) { // an existing file in any case, else a new one as named
         const auto path = create_path(m, name);
@@ -556,7 +607,7 @@ namespace {
 // A file that is made when missing (or the printer), opened with `flags`.
 int open_or_make(std::string_view name, int flags) {
     Machine& m = machine();
-    if (is_printer_name(name)) return open_printer(m);
+    if (auto h = open_named_device(m, name, false)) return *h;
     const auto path = create_path(m, name);
     if (!path) return fail(m, dos::is_plain_name(name) ? err_access_denied : err_path_not_found);
     return open_host(m, name, *path, flags | O_CREAT);
@@ -576,6 +627,7 @@ long read(int handle, std::span<uint8_t> out) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f) return fail(m, err_invalid_handle);
+    if (f->nul) return 0;
     if (f->printer || f->fd < 0 || handle < static_cast<int>(kFirstUser))
         return fail(m, err_access_denied); // no console input through handles
     const int go = until_ready(m, *f, false);
@@ -632,7 +684,8 @@ long write(int handle, std::span<const uint8_t> data) {
     Machine& m = machine();
     DosFile* f = file_of(m, handle);
     if (!f) return fail(m, err_invalid_handle);
-    if (handle <= 2) { // the console
+    if (f->nul) return static_cast<long>(data.size());
+    if (handle <= 2 || f->console) {
         con_write(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
                   handle == 2);
         return static_cast<long>(data.size());
@@ -696,6 +749,9 @@ int commit(int handle) {
 
 int access(std::string_view name, int mode) {
     Machine& m = machine();
+    const Device d = device_of(name);
+    if (d == Device::absent) return fail(m, err_access_denied);
+    if (d != Device::none) return 0;
     const auto path = resolve(name);
     if (!path) return fail(m, is_plain_name(name) ? err_file_not_found : err_path_not_found);
     if (mode & 4 && ::access(path->c_str(), R_OK) != 0) return fail(m, err_access_denied);

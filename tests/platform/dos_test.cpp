@@ -1,7 +1,12 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pc/dos.h"
 #include "pc/pc.h"
@@ -558,4 +563,89 @@ TEST(DosPrinter, StandardPrinterEndsItsCommandAtExitAndOnCommit) {
         }
         EXPECT_NE(::kill(pid, 0), 0); // ended and reaped
     }
+}
+
+// The DOS device names, in any case, with an extension or a colon, open
+// devices and never make or read a host file.
+TEST(DosDevices, DeviceNamesNeverBecomeHostFiles) {
+    enum class Dev { nul, console, printer, absent };
+    const struct {
+        const char* name;
+        Dev dev;
+    } cases[] = {{"NUL", Dev::nul},          {"nul", Dev::nul},         {"Nul:", Dev::nul},
+                 {"NUL.TXT", Dev::nul},      {"nul.dat", Dev::nul},     {"CON", Dev::console},
+                 {"con:", Dev::console},     {"Con.Log", Dev::console}, {"LPT1", Dev::printer},
+                 {"lpt1.out", Dev::printer}, {"AUX", Dev::absent},      {"aux.dat", Dev::absent},
+                 {"COM1", Dev::absent},      {"com4:", Dev::absent},    {"LPT2", Dev::absent},
+                 {"LPT3", Dev::absent},      {"CLOCK$", Dev::absent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir.file("data.dat"), "host file");
+        fresh_machine();
+        const int made = dos::create(c.name);
+        if (c.dev == Dev::absent) {
+            EXPECT_EQ(made, -1);
+            EXPECT_EQ(dos::last_error(), dos::err_access_denied);
+            EXPECT_EQ(dos::open(c.name, dos::Mode::read), -1);
+            EXPECT_EQ(dos::open_append(c.name), -1);
+            EXPECT_EQ(dos::access(c.name, 0), -1);
+        } else {
+            ASSERT_GE(made, 0);
+            EXPECT_EQ(dos::write(made, bytes("out")), 3);
+            EXPECT_EQ(dos::close(made), 0);
+            EXPECT_EQ(dos::access(c.name, 0), 0);
+            const int r = dos::open(c.name, dos::Mode::read);
+            if (c.dev == Dev::nul) {
+                ASSERT_GE(r, 0);
+                std::array<uint8_t, 8> buf{};
+                EXPECT_EQ(dos::read(r, buf), 0); // at once the end of the file
+                dos::close(r);
+            } else if (c.dev == Dev::console) {
+                ASSERT_GE(r, 0);
+                std::array<uint8_t, 8> buf{};
+                EXPECT_EQ(dos::read(r, buf), -1); // keyboard input comes through no handle
+                dos::close(r);
+            } else {
+                EXPECT_EQ(r, -1); // the printer gives no input
+            }
+        }
+        EXPECT_EQ(pc::machine().rec.console, c.dev == Dev::console ? "out" : "");
+        EXPECT_EQ(pc::machine().rec.printer, c.dev == Dev::printer ? "out" : "");
+        EXPECT_FALSE(dos::resolve(c.name).has_value());
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            left.push_back(e.path().filename().string());
+        const std::vector<std::string> expect =
+            c.dev == Dev::printer ? std::vector<std::string>{"PRN.TXT", "data.dat"}
+                                  : std::vector<std::string>{"data.dat"};
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expect);
+    }
+}
+
+// A FIFO, a socket or a folder where a file is looked for is no file: the
+// open fails at once (it never waits for a writer) and nothing is made.
+TEST(DosFiles, OnlyRegularFilesOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(10); // a hanging open ends the child, and the test fails
+            TempDir dir;
+            ::mkfifo(dir.file("vakoglim.res").c_str(), 0644);
+            std::filesystem::create_directory(dir.file("FOLDER.DAT"));
+            fresh_machine();
+            bool ok = true;
+            for (const char* name : {"VAKOGLIM.RES", "folder.dat"}) {
+                ok = ok && dos::open(name, dos::Mode::read) == -1;
+                ok = ok && dos::open(name, dos::Mode::read_write) == -1;
+                ok = ok && dos::open(name, dos::Mode::write) == -1;
+                ok = ok && dos::create(name) == -1 && dos::open_append(name) == -1;
+            }
+            ok = ok && !dos::resolve("vakoglim.res").has_value();
+            ok = ok && dos::open("VAKOGLIM.RES", dos::Mode::read) == -1 &&
+                 dos::last_error() == dos::err_file_not_found;
+            std::_Exit(ok ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -33,11 +33,18 @@ enum : int {
 std::optional<std::string> resolve(std::string_view name);
 // True when a name is a plain DOS file name (no separator, drive or "..").
 bool is_plain_name(std::string_view name);
+// True when the machine's injected disk fault names this file: its reads and
+// writes fail.
+bool disk_fault(std::string_view name);
 
 // Handles are small non-negative ints; -1 on failure with last_error() set.
-// "PRN" (any case, with or without a colon) opens the printer device; its
-// target (Config::printer) is opened by the first write of a job, and a target
-// that cannot be opened or started is a device fault of that write.
+// The DOS device names (any case, with any extension, with or without a
+// colon) open devices, never host files: PRN and LPT1 the printer, NUL (writes
+// vanish, reads find the end), CON (writes go to the screen, reads are
+// refused); AUX, COM1-4, LPT2-3 and CLOCK$ have no device here and are refused.
+// The printer's target (Config::printer) is opened by the first write of a
+// job, and a target that cannot be opened or started is a device fault of
+// that write.
 // Mode::write creates a missing file under the name as given (an existing one
 // is neither truncated nor renamed); read and read_write need the file.
 int open(std::string_view name, Mode mode);

@@ -17,6 +17,8 @@ struct Machine;
 struct DosFile {
     bool open = false;
     bool printer = false;
+    bool nul = false;     // NUL: writes vanish, reads find the end
+    bool console = false; // CON: writes go to the screen
     int fd = -1;  // host descriptor; a printer's target, opened by the first write of a job
     int pid = -1; // printer command reading the pipe, -1 none
     std::string name;
