@@ -150,17 +150,17 @@ FIGURE_FONT_WIDTH, FIGURE_FONT_BWIDTH, FIGURE_FONT_HEIGHT = 8, 1, 14
 
 def field_rect(col, row, length):
     """The sunken frame that the screens draw around a data-entry field in font 0."""
-    x1, y1 = col - 2, row - 2
-    return (x1, y1, x1 + (FIGURE_FONT_WIDTH + FIGURE_FONT_BWIDTH) * length + 4 - 1,
+    x1, y1 = col - 4, row - 2
+    return (x1, y1, x1 + (FIGURE_FONT_WIDTH + FIGURE_FONT_BWIDTH) * length + 8 - 1,
             y1 + FIGURE_FONT_HEIGHT + 4 - 1)
 
 
-LEASE_FIELDS = [(433, 95, 7), (320, 118, 5), (433, 136, 7), (252, 285, 3), (524, 285, 3),
+LEASE_FIELDS = [(433, 95, 9), (320, 118, 5), (433, 136, 9), (252, 285, 3), (524, 285, 3),
                 (524, 310, 5)]
 for k, f in enumerate(LEASE_FIELDS):
     AREAS["#lease%d" % k] = field_rect(*f)
 for k in range(6):
-    AREAS["#detail%d" % k] = field_rect(378, 142 + 25 * k, 7)
+    AREAS["#detail%d" % k] = field_rect(378, 142 + 25 * k, 9)
 
 # package labels of the packages screen: focus rectangle of package p when
 # four or fewer share the row (cut at the screen's edge); the program puts

@@ -223,8 +223,8 @@ Touch field(int col, int row, int len) {
 Box field_frame(const Touch& t) {
     set_fnt(0);
     const font_stru* f = glob_fnt_ctrl.font;
-    const int x1 = t.col - 2, y1 = t.row - 2;
-    return {x1, y1, x1 + (f->width + f->bwidth) * t.len + 4 - 1, y1 + f->height + 4 - 1};
+    const int x1 = t.col - 4, y1 = t.row - 2;
+    return {x1, y1, x1 + (f->width + f->bwidth) * t.len + 8 - 1, y1 + f->height + 4 - 1};
 }
 
 struct TouchNode {
@@ -292,21 +292,21 @@ const std::vector<TouchNode> kTouchNodes = {
       {"ok4.ecl", true},
       {"cancel3.ecl", true},
       {"detail.ecl", true},
-      field(433, 95, 7),
+      field(433, 95, 9),
       field(320, 118, 5),
-      field(433, 136, 7),
+      field(433, 136, 9),
       field(252, 285, 3),
       field(524, 285, 3),
       field(524, 310, 5)}},
     {"Detail tp",
      {{"ok5.ecl", true},
       {"cancel4.ecl", true},
-      field(378, 142, 7),
-      field(378, 167, 7),
-      field(378, 192, 7),
-      field(378, 217, 7),
-      field(378, 242, 7),
-      field(378, 267, 7)}},
+      field(378, 142, 9),
+      field(378, 167, 9),
+      field(378, 192, 9),
+      field(378, 217, 9),
+      field(378, 242, 9),
+      field(378, 267, 9)}},
     {"Overview tp", {{"lease3bd.ecl", false}, {"compare.ecl", true}}},
     {"Help tp", {{"ok2.ecl", true}}},
 };
