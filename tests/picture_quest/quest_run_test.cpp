@@ -46,16 +46,18 @@ struct QuestDisk : e2e::Folder {
 
 // The letter without its date line, which follows the clock.
 std::string undated(const std::string& letter) {
-    std::string out = letter;
     const std::string label = "Date:  ";
-    for (size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1)) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at = letter.find(label); at != std::string::npos; at = letter.find(label, from)) {
         size_t end = at + label.size();
-        while (end < out.size() &&
-               (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == '-'))
+        while (end < letter.size() &&
+               (std::isdigit(static_cast<unsigned char>(letter[end])) || letter[end] == '-'))
             ++end;
-        out.replace(at + label.size(), end - at - label.size(), "?");
+        out.append(letter, from, at + label.size() - from).append(1, '?');
+        from = end;
     }
-    return out;
+    return out.append(letter, from, std::string::npos);
 }
 
 TEST(Questionnaire, AnswersAcrossPagesReachTheLetter) {
