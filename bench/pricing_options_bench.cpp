@@ -1,5 +1,5 @@
 // The packages screen and one option toggle of the pricing program, headless,
-// on the demo disk and on a large generated database (500 model lines of 20
+// on the demo disk and on a large generated database (1000 model lines of 20
 // models, six packages of 100 items each: `cmake --build --preset release
 // --target large_db` writes it), to show how the cost grows with the data.
 //
@@ -22,6 +22,7 @@
 
 #include "driver.h"
 #include "ind_opt.h"
+#include "large_disk.h"
 #include "model.h"
 #include "mouse.h"
 #include "options.h"
@@ -39,19 +40,6 @@ namespace {
 // A key arrives only once the screen has polled this long (machine time):
 // after its wipe and fades, which a key would cut short.
 constexpr uint32_t kSettleUs = 3000000;
-
-// The large database beside the demo disk's pictures, fonts and resource file.
-bool make_large_disk(const fs::path& db) {
-    if (!fs::exists(db / "POPTION.DBF")) return false;
-    for (const auto& e : fs::directory_iterator(fs::path(DEMO_DISK))) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".DBF" || ext == ".CDX" || ext == ".FPT") continue;
-        const fs::path to = db / e.path().filename();
-        std::error_code ec;
-        if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
-    }
-    return true;
-}
 
 // The program's start-up up to the main menu, for the model line `line`.
 void start_program(const fs::path& disk, int keys) {
@@ -127,7 +115,7 @@ int main(int argc, char** argv) {
         std::string rest;
         for (size_t i = 1; i < args.size(); ++i) rest += std::string(" '") + args[i] + "'";
         int rc = std::system((std::string("'") + argv[0] + "' --db=demo" + rest).c_str());
-        if (make_large_disk(large))
+        if (benchdisk::make_large_disk(large, DEMO_DISK))
             rc |= std::system((std::string("'") + argv[0] + "' --db=large" + rest).c_str());
         else
             std::fprintf(stderr, "no large database in %s (target large_db writes it)\n",
@@ -135,7 +123,7 @@ int main(int argc, char** argv) {
         return rc == 0 ? 0 : 1;
     }
     const fs::path disk = db == "large" ? large : fs::path(DEMO_DISK);
-    if (db == "large" && !make_large_disk(large)) return 1;
+    if (db == "large" && !benchdisk::make_large_disk(large, DEMO_DISK)) return 1;
     start_program(disk, 100000);
     const std::string suffix = "/" + db;
     benchmark::RegisterBenchmark(("OpenPackages" + suffix).c_str(), OpenPackages)
