@@ -9,9 +9,12 @@
 // OpenPackages: the screen from entry (packages built anew from the tables, as
 // after a model change; background wipe and fades included) until it waits
 // for a key, and its Esc. PackageData: only the data part of that (the
-// package build, the contents map and the list rows). OptionToggle: one
+// package build, the contents map and the list rows), with the bytes the
+// first build of those packages read and the process's peak memory as
+// counters. OptionToggle: one
 // check in the individual options screen (option rules, marks, total).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "dbkit/files.h"
 #include "driver.h"
 #include "ind_opt.h"
 #include "large_disk.h"
@@ -40,6 +44,9 @@ namespace {
 // A key arrives only once the screen has polled this long (machine time):
 // after its wipe and fades, which a key would cut short.
 constexpr uint32_t kSettleUs = 3000000;
+
+// Bytes the kit read for the first build of the model's packages.
+double first_build_bytes = 0;
 
 // The program's start-up up to the main menu, for the model line `line`.
 void start_program(const fs::path& disk, int keys) {
@@ -62,7 +69,15 @@ void start_program(const fs::path& disk, int keys) {
     get_model_text();
     MODEL = 0;
     last_options_model_line = last_options_model = -1;
+    const uint64_t before = dbkit::source_bytes_read();
     package_update();
+    first_build_bytes = static_cast<double>(dbkit::source_bytes_read() - before);
+}
+
+double peak_memory() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) * 1024;
 }
 
 void OpenPackages(benchmark::State& state) {
@@ -84,6 +99,8 @@ void PackageData(benchmark::State& state) {
         benchmark::DoNotOptimize(options_lines.data());
     }
     state.counters["rows"] = static_cast<double>(options_lines.size());
+    state.counters["first_build_bytes_read"] = first_build_bytes;
+    state.counters["peak_memory"] = peak_memory();
 }
 
 void OptionToggle(benchmark::State& state) {
