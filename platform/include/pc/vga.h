@@ -22,8 +22,8 @@ struct VgaGeometry {
     int width = 720, height = 400; // rendered pixels
     int cols = 80, rows = 25;      // text cells
     int char_height = 16;
-    int refresh_hz = 70;      // vertical refresh for the retrace bits (whole frames a second)
-    int lines = 449;          // total scan lines per frame (with blanking)
+    int refresh_hz = 70; // vertical refresh for the retrace bits (whole frames a second)
+    int lines = 449;     // total scan lines per frame (with blanking)
     int visible_lines = 400;
     int retrace_start = 412; // first scan line of the vertical retrace
     int retrace_lines = 2;
@@ -157,10 +157,12 @@ struct FrameView {
 // Render into `out`, which must be v.geom.width x v.geom.height.
 void vga_render_into(const Vga& v, FrameView out);
 
-// The planar 16-colour render has a portable path and vector ones for CPUs
-// with SSSE3 or AVX2; the fastest the CPU has is chosen at start. Tests and
+// The planar 16-colour and chain-4 256-colour renders have a portable path
+// and vector ones for CPUs with SSSE3, AVX2 or AVX-512 with byte permutes
+// (planar: SSSE3 and AVX2 kernels, AVX-512 takes the AVX2 one; chain-4: an
+// AVX-512 kernel); the fastest the CPU has is chosen at start. Tests and
 // benchmarks pick one; false when the CPU lacks it.
-enum class RenderPath { portable, ssse3, avx2 };
+enum class RenderPath { portable, ssse3, avx2, avx512 };
 bool vga_use_render_path(RenderPath p);
 RenderPath vga_render_path();
 
