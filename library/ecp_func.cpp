@@ -8,6 +8,7 @@
 #include "de_lzw.h"
 #include "decode.h"
 #include "delay.h"
+#include "drawlog.h"
 #include "ega_func.h"
 #include "far_file.h"
 #include "getkey.h"
@@ -295,6 +296,7 @@ ecp_head_type* ecp_load(const char* name) {
     };
     ecp_head_type* clip = load_from(src);
     clip_source_close(cs);
+    if (drawlog_on) drawlog_name_clip(clip, name);
     return clip;
 }
 
@@ -311,6 +313,7 @@ ecp_head_type* ecp_load_image(std::span<const uint8_t> file) {
 
 ecp_head_type* ecp_kill(ecp_head_type* clip) {
     if (clip == nullptr) return nullptr;
+    if (drawlog_on) drawlog_name_clip(clip, nullptr);
     free_planes(clip);
     ffreetrap(clip);
     return nullptr;
@@ -366,6 +369,7 @@ int ecp_put_xy(int x, int y, ecp_head_type* clip) {
         get_key();
         return -1;
     }
+    const drawlog_picture_scope placed(clip, x, y, clip->width, clip->height);
     latch_planes(&glob_planes, clip);
     put_plane(0, x, y, clip->bwidth, clip->height, &glob_planes);
     clear_pixel_mode();
@@ -374,6 +378,7 @@ int ecp_put_xy(int x, int y, ecp_head_type* clip) {
 
 void ecp_a_disp(ecp_head_type* clip) {
     if (clip == nullptr) return;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     // A clip taller than the off-screen page was not drawn there: nothing to copy.
     if (ecp_put_xy(0, S2_LINE, clip) == 0 && S2_LINE + clip->height <= 819)
         ega_move(clip->x, clip->y, 0, S2_LINE, clip->width, clip->height);
@@ -415,6 +420,7 @@ int ecp_disp_area(ecp_head_type* clip, coord_stru* rect) {
         get_key();
         return -1;
     }
+    const drawlog_picture_scope placed(clip, rect->x1, rect->y1, rect->width, rect->height);
     latch_planes(&glob_planes, clip);
     put_plane_box_mass(0, rect->x1, rect->y1, rect->width / 8, rect->height, &glob_planes);
     ega_move_mass(rect->x1, rect->y1, 0, S2_LINE, rect->width, rect->height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "delay.h"
+#include "drawlog.h"
 #include "ega_func.h"
 #include "mouse.h"
 #include "mover.h"
@@ -67,6 +68,7 @@ int ecp_fs_hwipe(ecp_head_type* clip, int direction, int timing) {
 
 int ecp_vwipe_blade(ecp_head_type* clip, int direction, int timing, unsigned blade) {
     if (!clip_ok(clip)) return -1;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     pd_hide();
     latch_planes(&glob_planes, clip);
     const int size = static_cast<int>(blade & 0xFF);
@@ -90,6 +92,7 @@ int ecp_vwipe_blade(ecp_head_type* clip, int direction, int timing, unsigned bla
 
 int ecp_hwipe_blade(ecp_head_type* clip, int direction, int timing, unsigned blade) {
     if (!clip_ok(clip)) return -1;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     pd_hide();
     latch_planes(&glob_planes, clip);
     const int size = static_cast<int>(blade & 0xFF);
@@ -114,6 +117,7 @@ int ecp_hwipe_blade(ecp_head_type* clip, int direction, int timing, unsigned bla
 
 int ecp_vopen_blade(ecp_head_type* clip, int direction, int timing, unsigned blade) {
     if (!clip_ok(clip)) return -1;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     pd_hide();
     latch_planes(&glob_planes, clip);
     const int size = static_cast<int>(blade & 0xFF);

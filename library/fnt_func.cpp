@@ -8,6 +8,7 @@
 
 #include "delay.h"
 #include "delayfix.h"
+#include "drawlog.h"
 #include "far_file.h"
 #include "getkey.h"
 #include "glibfile.h"
@@ -344,6 +345,14 @@ int space_size() {
     return glob_fnt_ctrl.font ? glob_fnt_ctrl.font->space_size : 0;
 }
 
+// The draw record's entry for a glyph drawn on the screen.
+void record_glyph(int x, int y, int color, unsigned char ch) {
+    const font_stru* f = glob_fnt_ctrl.font;
+    if (!f) return;
+    drawlog_glyph(x, y, fnt_width(ch) + f->h_gap, f->height, f->width, f->bwidth, fnt_data(ch),
+                  glob_fnt_ctrl.handle, color, xlat_intl_char(ch));
+}
+
 // Draws one glyph at the pen and moves the pen; a byte outside the font is
 // skipped without moving it.
 void draw_glyph(unsigned char ch, void* out_clip, bool comma_pause) {
@@ -355,6 +364,8 @@ void draw_glyph(unsigned char ch, void* out_clip, bool comma_pause) {
         return;
     }
     fnt_disp_ch_func(glob_fnt_ctrl.cpx, glob_fnt_ctrl.cpy, glob_fnt_ctrl.color, ch, 0, out_clip);
+    if (drawlog_on && !out_clip)
+        record_glyph(glob_fnt_ctrl.cpx, glob_fnt_ctrl.cpy, glob_fnt_ctrl.color, ch);
     if (comma_pause && ch == ',' && !out_clip) delay(20);
     glob_fnt_ctrl.cpx += fnt_width(ch) + f->h_gap;
 }
@@ -398,9 +409,11 @@ void restore_previous(unsigned char letter) {
         break;
     case 'x':
         g.cpx = esc.old_x;
+        if (drawlog_on) drawlog_text_start();
         break;
     case 'y':
         g.cpy = esc.old_y;
+        if (drawlog_on) drawlog_text_start();
         break;
     case 'p':
     case 'q':
@@ -431,9 +444,11 @@ void set_value(unsigned char letter) {
         break;
     case 'x':
         g.cpx = apply_value(esc.old_x = g.cpx);
+        if (drawlog_on) drawlog_text_start();
         break;
     case 'y':
         g.cpy = apply_value(esc.old_y = g.cpy);
+        if (drawlog_on) drawlog_text_start();
         break;
     case 'p':
         record_position(esc.number, g.cpx, g.cpy);
@@ -541,7 +556,12 @@ int fnt_disp_ch(int x, int y, int color, unsigned char ch, int options) {
         sysmessage(FATAL, "Font code not initialized.");
         return 0;
     }
-    return fnt_disp_ch_func(x, y, color, ch, options, nullptr);
+    const int r = fnt_disp_ch_func(x, y, color, ch, options, nullptr);
+    if (drawlog_on) {
+        drawlog_text_start();
+        record_glyph(x, y, color, ch);
+    }
+    return r;
 }
 
 int fnt_clip_disp_str(int x, int y, int color, const char* s, unsigned int options,
@@ -550,6 +570,7 @@ int fnt_clip_disp_str(int x, int y, int color, const char* s, unsigned int optio
     glob_fnt_ctrl.cpx = x;
     glob_fnt_ctrl.cpy = y;
     glob_fnt_ctrl.color = color;
+    if (drawlog_on) drawlog_text_start();
     for (const char* p = s; p && *p; ++p) fnt_clip_outch(static_cast<unsigned char>(*p), out_clip);
     return 0;
 }
@@ -639,6 +660,7 @@ int fnt_clip_cnt_disp_str(int l, int r, int y, int color, const char* s, unsigne
     glob_fnt_ctrl.cpy = y;
     glob_fnt_ctrl.color = color;
     glob_fnt_ctrl.options = static_cast<int>(opts);
+    if (drawlog_on) drawlog_text_start();
     for (const char* p = s; p && *p; ++p) fnt_clip_outch(static_cast<unsigned char>(*p), out_clip);
     return start;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "drawlog.h"
 #include "fnt_func.h"
 
 namespace {
@@ -63,6 +64,7 @@ int fnt_clip_disp_para(int x, int y, int color, const char* str, int length, uns
     glob_fnt_ctrl.color = color;
     glob_fnt_ctrl.cpx = x;
     glob_fnt_ctrl.cpy = y;
+    if (drawlog_on) drawlog_text_start();
     if (!str || length <= 0) return 0;
     const char* eob = str + length;
     const char* p = str;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "delay.h"
+#include "drawlog.h"
 #include "ega_func.h"
 #include "getkey.h"
 #include "memtrap.h"
@@ -94,6 +95,7 @@ void rep_sub_ecp(p_d* planes, int scr_x, int scr_y, int width, int height, int c
     if (clipx + width > pw) width = pw - clipx;
     if (clipy + height > ph) height = ph - clipy;
     if (clipx >= pw || clipy >= ph || width < 1 || height < 1) return;
+    const drawlog_picture_scope placed(nullptr, scr_x, scr_y, width, height);
     if (put_plane_box_mass(0, clipx, clipy, width / 8, height, planes) != 0) return;
     ega_move_mass(static_cast<unsigned>(scr_x), static_cast<unsigned>(scr_y), 0,
                   static_cast<unsigned>(S2_LINE), static_cast<unsigned>(width),
@@ -103,6 +105,7 @@ void rep_sub_ecp(p_d* planes, int scr_x, int scr_y, int width, int height, int c
 void put_sub_ecp(ecp_head_type* clip, int /*option*/, int /*timing*/, int scr_x, int scr_y,
                  int width, int height, int clipx, int clipy) {
     if (clip == nullptr) return;
+    const drawlog_picture_scope placed(clip, scr_x, scr_y, width, height);
     p_d local{};
     latch_planes(&local, clip);
     rep_sub_ecp(&local, scr_x, scr_y, width, height, clipx, clipy);
@@ -156,6 +159,7 @@ int box_rand() {
 int box_transition_engine(ecp_head_type* clip, unsigned xchunk, unsigned ychunk, int offscreen,
                           int put_clip) {
     const Area a = dissolve_area(clip);
+    const drawlog_picture_scope placed(clip, a.x, a.y, clip ? a.w : 0, a.h);
     if (clip != nullptr && offscreen != 0 && put_clip != 0) ecp_put_xy(a.x, a.y + S2_LINE, clip);
     if (clip != nullptr && offscreen == 0) latch_planes(&glob_planes, clip);
     xchunk = std::max(xchunk, 1u);
@@ -277,6 +281,7 @@ void start_bands(const Area& a, int c, bool shrinking, Band (&areas)[4]) {
 
 int spiral_to_ecp(ecp_head_type* clip, int spiral_in) {
     const Area a = dissolve_area(clip);
+    const drawlog_picture_scope placed(clip, a.x, a.y, clip ? a.w : 0, a.h);
     if (clip != nullptr) latch_planes(&glob_planes, clip);
     const int ONECHUNK = std::max(a.h / 80, 1); // the vertical step in rows
     const int c = ONECHUNK;

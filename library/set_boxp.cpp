@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "drawlog.h"
 #include "ega_func.h"
 #include "pc/pc.h"
 
@@ -106,6 +107,9 @@ void set_flatline_pel(unsigned x1, unsigned y1, unsigned x2, unsigned char color
 
 void set_box_pel(unsigned x, unsigned y, unsigned pwidth, unsigned ysize, unsigned color) {
     if (!box_fits(y, ysize)) return;
+    if (drawlog_on)
+        drawlog_fill(static_cast<int>(x), static_cast<int>(y), static_cast<int>(pwidth),
+                     static_cast<int>(ysize), static_cast<int>(color));
     seq_map_mask(0x0F);
     set_word_mode(color);
     const int top = static_cast<int16_t>(y), end = static_cast<int16_t>(y + ysize);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "delayfix.h"
+#include "drawlog.h"
 #include "egabox.h"
 #include "egacrit.h"
 #include "fnt_ega.h"
@@ -113,4 +114,5 @@ void vga_startup(const char* libname) {
     if (init_glibfile(libname) == -1) refuse(3, "");
     liberrno_settings(0, 1);
     vmode_tell(-1);
+    drawlog_setup();
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "delay.h"
+#include "drawlog.h"
 #include "ecp_func.h"
 #include "gfx13.h"
 #include "memtrap.h"
@@ -184,6 +185,7 @@ ecp256_head_type* load_clip13(const char* name) {
     };
     ecp256_head_type* clip = load_from(src);
     clip_source_close(file);
+    if (drawlog_on) drawlog_name_clip(clip, name);
     return clip;
 }
 
@@ -243,6 +245,7 @@ ecp256_head_type* new_clip13(int clip_type, int x, int y, int width, int height)
 
 int free_clip13(ecp256_head_type* clip) {
     if (clip == nullptr) return 0;
+    if (drawlog_on) drawlog_name_clip(clip, nullptr);
     for (uint8_t* block : clip->data)
         if (block != nullptr) ffreetrap(block);
     ffreetrap(clip);
@@ -290,6 +293,7 @@ int upload_palette(const std::array<rgb_node, 256>& table) {
 
 int show_clip13(const ecp256_head_type* clip, int delay, int effect) {
     if (!has_pixels(clip)) return 0;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     const int w = clip->width, h = clip->height;
     switch (effect) {
     case 1:
@@ -312,6 +316,7 @@ int show_clip13(const ecp256_head_type* clip, int delay, int effect) {
 
 int show_clip13_plain(const ecp256_head_type* clip) {
     if (!has_pixels(clip)) return 0;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     for (int r = 0; r < clip->height; ++r) copy_row(clip, r);
     return 0;
 }
@@ -323,11 +328,13 @@ int closing_wipe(int colour, int delay) {
         for (int x : {2 * i, 2 * i + 1, 318 - 2 * i, 319 - 2 * i}) line13(colour, x, i, x, 199 - i);
         jdelay(delay);
     }
+    if (drawlog_on) drawlog_fill(0, 0, kScreen13W, kScreen13H, colour);
     return 0;
 }
 
 int reveal_inward(const ecp256_head_type* clip, int delay) {
     if (!has_pixels(clip)) return 0;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     const int w = clip->width, h = clip->height;
     const int frames = std::min(w, h) / 2;
     for (int i = 0; i < frames; ++i) {
@@ -347,6 +354,7 @@ int reveal_inward(const ecp256_head_type* clip, int delay) {
 
 int reveal_from_centre(const ecp256_head_type* clip, int delay) {
     if (!has_pixels(clip)) return 0;
+    const drawlog_picture_scope placed(clip, clip->x, clip->y, clip->width, clip->height);
     const int w = clip->width, h = clip->height;
     const int n = std::min(w, h) / 4;
     if (n == 0) return show_clip13_plain(clip); // too small for any step

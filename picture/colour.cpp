@@ -62,6 +62,15 @@ void lay_out_page(colour_state& s) {
     set_colour_touch(s);
 }
 
+// The swatch panel shows a slot for every swatch and the page button; the
+// slots past the page's colours and the button of a line with one page are
+// covered in the panel's colour, so that only what can be chosen shows.
+void hide_unused(const colour_state& s) {
+    for (int i = s.m; i < kPageSwatches; ++i)
+        box13(kPanelColour, swatch_x(i), swatch_y(i), swatch_x(i) + 24, swatch_y(i) + 20, 1);
+    if (s.n <= kPageSwatches) box13(kPanelColour, 263, 148, 313, 165, 1);
+}
+
 bool is_single_page(const std::string& name) {
     for (const char* single : single_page_bodies)
         if (vdb::same_text_ci(name, single)) return true;
@@ -76,10 +85,11 @@ void show_page(colour_state& s, int which) {
     upload_palette(palette_table);
     show_clip13(s.body[which], 0, 9);
     show_and_free("glimor-b.ecl");
+    s.m = which == 0 ? std::min(s.n, kPageSwatches) : s.n - kPageSwatches;
+    hide_unused(s);
     show_ui_node("colorwhl");
     valid_sub(static_cast<unsigned char>(which == 0 ? KEY_PGUP : KEY_PGDN));
     valid_add(static_cast<unsigned char>(which == 0 ? KEY_PGDN : KEY_PGUP));
-    s.m = which == 0 ? std::min(s.n, kPageSwatches) : s.n - kPageSwatches;
     lay_out_page(s);
     apply_colour(&s.blocks[s.page], 0, s.page, s.names);
 }
@@ -155,17 +165,20 @@ int colour_screen(int) {
     if (s.n > 0) copy_colour_entries(&s.blocks[0], palette_table);
     upload_palette(palette_table);
     for (const ecp256_head_type* c : {top, s.body[0], frame, tints}) show_clip13(c, 0, 9);
+    s.m = std::min(s.n, kPageSwatches);
+    hide_unused(s);
     font_init(0);
     if (glob_fnt_ctrl.font != nullptr) glob_fnt_ctrl.font->h_gap = 1;
     if (s.n > 0) draw_swatch_frame(kSwatchX, kSwatchY1);
     show_and_free("COLORBCK.ECL");
-    if (s.n > 0 && s.names[0] != nullptr) fnt_disp_str(kNameX, kNameY, kNameColour, s.names[0], 0);
+    // The legend's set-up gives the font the gaps every later name is drawn
+    // with, so the first name comes after it and is spaced as they are.
     show_ui_node("colorwhl");
+    if (s.n > 0 && s.names[0] != nullptr) fnt_disp_str(kNameX, kNameY, kNameColour, s.names[0], 0);
 
     valid_add(static_cast<unsigned char>(KEY_LEFT));
     valid_add(static_cast<unsigned char>(KEY_RIGHT));
     if (s.n > kPageSwatches) valid_add(static_cast<unsigned char>(KEY_PGDN));
-    s.m = std::min(s.n, kPageSwatches);
     lay_out_page(s);
 
     for (;;) {

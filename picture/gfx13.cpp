@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "delay.h"
+#include "drawlog.h"
 #include "fnt_func.h"
 #include "pc/pc.h"
 #include "resfile.h"
@@ -61,6 +62,7 @@ int line13(int colour, int x1, int y1, int x2, int y2) {
 
 void box13(int colour, int x1, int y1, int x2, int y2, int filled) {
     if (filled) {
+        if (drawlog_on && y2 >= y1) drawlog_fill(x1, y1, x2 - x1 + 1, y2 - y1 + 1, colour);
         // Unsigned row comparison: a bottom above the top draws nothing.
         for (unsigned y = static_cast<uint16_t>(y1); y <= static_cast<uint16_t>(y2); ++y)
             line13(colour, x1, static_cast<int>(y), x2, static_cast<int>(y));
@@ -136,8 +138,12 @@ void text_window_reset13() {
     g.outl_stat = 0;
 }
 
-void show_ui_node(const char* name) {
+void clear_ui_strip() {
     box13(20, 0, 194, 319, 199, 1);
+}
+
+void show_ui_node(const char* name) {
+    clear_ui_strip();
     do_node("ui_setup");
     do_node(name);
 }

@@ -21,5 +21,8 @@ void blit_glyph13(int x, int y, int height, int width, int colour, std::span<con
 void draw_glyph13(int x, int y, int height, int width, int colour, std::span<const uint8_t> bits);
 int draw_char13(int x, int y, int colour, unsigned char ch, int ignored, void* target_clip);
 void text_window_reset13();
+// The bottom strip of the key legend, cleared; show_ui_node clears it and
+// draws a legend there.
+void clear_ui_strip();
 void show_ui_node(const char* name);
 void draw_panel(int x, int y, int w, int h, int colour);

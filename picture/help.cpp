@@ -20,6 +20,9 @@ int help_overlay() {
     if (save == nullptr) return 0;
     for (long off = 0; off < kScreen13Bytes; ++off)
         save->data[off / kPlaneBytes][off % kPlaneBytes] = static_cast<uint8_t>(read_pixel13(off));
+    // The panel ends above the legend's last rows: the legend goes while the
+    // help shows, and comes back with the saved screen.
+    clear_ui_strip();
     draw_panel(5, 27, 310, 169, kPanelColour);
     do_node("help");
     get_key();

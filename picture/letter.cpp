@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,11 @@ void prn_indent_line(const char* s) {
     prn_newline();
 }
 
-void prn_flush() {}
+// Ends the printer's job: a printer that did not take the whole letter raises
+// the critical error here at the latest.
+void prn_flush() {
+    pc::dos::commit(printer());
+}
 
 void put_string_at(const char* s, int attr, int row, int col) {
     pc::Regs r;
@@ -188,51 +193,117 @@ int yes_no_wait(const rect13* yes, const rect13* no, int attr) {
     return key;
 }
 
-int printer_dialog(int which) {
-    const dialog_form& form = forms[which == 0 ? 0 : 1];
+dialog_save::~dialog_save() {
+    clip = ecp_kill(clip);
+}
+
+namespace {
+
+const dialog_area& area_of(bool text) {
+    return text ? text_area : gfx_area;
+}
+
+// Hides the pointer and saves the dialog area; nothing when no clip can be had.
+std::unique_ptr<dialog_save> save_dialog_area() {
     pd_hide();
-    const bool text = vmode_ask() == 0;
-    const dialog_area& a = text ? text_area : gfx_area;
-    std::vector<uint8_t> cells;
-    ecp_head_type* saved = nullptr;
-    int text_attr = form.attr;
-    if (text) {
-        cells.assign(610, 0);
-        text_box_get(a.save.x, a.save.y, a.save.width, a.save.height, cells.data());
-        text_box_attr(24, 10, 36, 7, 7);
-        text_box_fill(22, 9, 36, 7, ' ', form.attr);
-        text_box_border(22, 9, 36, 7, 0, form.attr);
-    } else {
-        saved = new_ecp_clip(2, a.save.x, a.save.y, a.save.width, a.save.height);
-        if (saved == nullptr) {
-            pd_show();
-            return -1;
-        }
-        ecp_get_xy(a.save.x, a.save.y, saved);
-        const rect13& s = a.save;
-        set_box_pel(static_cast<unsigned>(s.x), static_cast<unsigned>(s.y),
-                    static_cast<unsigned>(s.width), static_cast<unsigned>(s.height),
-                    static_cast<unsigned>((form.attr >> 4) & 0x0F));
-        set_rect_pel(static_cast<unsigned>(s.x + 4), static_cast<unsigned>(s.y + 8),
-                     static_cast<unsigned>(s.width - 8), static_cast<unsigned>(s.height - 16),
-                     static_cast<unsigned>(form.attr & 0x0F));
-        text_attr = (((form.attr >> 4) ^ form.attr) & 0x7F) | 0x80;
+    auto saved = std::make_unique<dialog_save>();
+    saved->text = vmode_ask() == 0;
+    const rect13& a = area_of(saved->text).save;
+    if (saved->text) {
+        saved->cells.assign(610, 0);
+        text_box_get(a.x, a.y, a.width, a.height, saved->cells.data());
+        return saved;
     }
-    for (int i = 0; i < 3; ++i) put_string_at(form.lines[i], text_attr, 11 + i, 26);
-    const int answer = yes_no_wait(&a.yes, &a.no, form.attr);
+    saved->clip = new_ecp_clip(2, a.x, a.y, a.width, a.height);
+    if (saved->clip == nullptr) {
+        pd_show();
+        return nullptr;
+    }
+    ecp_get_xy(a.x, a.y, saved->clip);
+    return saved;
+}
+
+// The dialog's box in a form's attribute; the attribute its text is written with.
+int draw_dialog_box(bool text, int attr) {
     if (text) {
-        text_box_put(a.save.x, a.save.y, a.save.width, a.save.height, cells.data());
+        text_box_attr(24, 10, 36, 7, 7);
+        text_box_fill(22, 9, 36, 7, ' ', attr);
+        text_box_border(22, 9, 36, 7, 0, attr);
+        return attr;
+    }
+    const rect13& s = gfx_area.save;
+    set_box_pel(static_cast<unsigned>(s.x), static_cast<unsigned>(s.y),
+                static_cast<unsigned>(s.width), static_cast<unsigned>(s.height),
+                static_cast<unsigned>((attr >> 4) & 0x0F));
+    set_rect_pel(static_cast<unsigned>(s.x + 4), static_cast<unsigned>(s.y + 8),
+                 static_cast<unsigned>(s.width - 8), static_cast<unsigned>(s.height - 16),
+                 static_cast<unsigned>(attr & 0x0F));
+    return (((attr >> 4) ^ attr) & 0x7F) | 0x80;
+}
+
+// Puts the saved area back, frees it and shows the pointer.
+void restore_dialog_area(dialog_save& saved) {
+    const rect13& a = area_of(saved.text).save;
+    if (saved.text) {
+        text_box_put(a.x, a.y, a.width, a.height, saved.cells.data());
     } else {
-        ecp_put_xy(a.save.x, a.save.y, saved);
-        ecp_kill(saved);
+        ecp_put_xy(a.x, a.y, saved.clip);
+        saved.clip = ecp_kill(saved.clip);
     }
     pd_show();
+}
+
+} // namespace
+
+int printer_dialog(int which) {
+    const dialog_form& form = forms[which == 0 ? 0 : 1];
+    const auto saved = save_dialog_area();
+    if (!saved) return -1;
+    const int text_attr = draw_dialog_box(saved->text, form.attr);
+    for (int i = 0; i < 3; ++i) put_string_at(form.lines[i], text_attr, 11 + i, 26);
+    const dialog_area& a = area_of(saved->text);
+    const int answer = yes_no_wait(&a.yes, &a.no, form.attr);
+    restore_dialog_area(*saved);
     return answer;
+}
+
+std::unique_ptr<dialog_save> show_printing_window() {
+    auto saved = save_dialog_area();
+    if (!saved) return nullptr;
+    const int text_attr = draw_dialog_box(saved->text, 0xF0);
+    put_string_at("Printing, please wait...", text_attr, 12, 26);
+    return saved;
+}
+
+void hide_printing_window(std::unique_ptr<dialog_save> saved) {
+    if (saved) restore_dialog_area(*saved);
+}
+
+int print_lines(const char* const* lines) {
+    const int answer = printer_dialog(0);
+    if (answer != 'Y') return KEY_ESC;
+    for (;;) {
+        printer_error_flag = 0;
+        if (printer_not_ready(printer()) == 0) break;
+        if (printer_dialog(1) != 'Y') break;
+    }
+    int result = KEY_ESC;
+    if (printer_error_flag == 0) {
+        auto window = show_printing_window();
+        for (; *lines != nullptr && printer_error_flag == 0; ++lines) prn_indent_line(*lines);
+        prn_putc('\f');
+        prn_flush();
+        if (printer_error_flag == 0) result = 'Y';
+        hide_printing_window(std::move(window));
+    }
+    while (pc::kbhit()) get_key();
+    return result;
 }
 
 int printer_ready() {
     int answer = printer_dialog(0);
     bool yes = answer == 'Y' || answer == 'y';
+    if (yes) printer_error_flag = 0; // a new job: a stop of an earlier one is over
     while (yes && printer_not_ready(printer()) != 0) {
         answer = printer_dialog(1);
         yes = answer == 'Y';
@@ -301,12 +372,16 @@ std::vector<std::string> letter_pieces(int month, int day, int year) {
     return p;
 }
 
-int print_letter() {
-    const pc::DateTime t = pc::now();
-    if (printer_ready() == 0) return KEY_ESC;
-    for (const std::string& piece : letter_pieces(t.month, t.day, t.year))
+void send_letter(int month, int day, int year) {
+    for (const std::string& piece : letter_pieces(month, day, year))
         prn_indent_string(piece.c_str());
     prn_putc('\f');
     prn_flush();
+}
+
+int print_letter() {
+    const pc::DateTime t = pc::now();
+    if (printer_ready() == 0) return KEY_ESC;
+    send_letter(t.month, t.day, t.year);
     return KEY_ESC;
 }

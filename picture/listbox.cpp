@@ -82,19 +82,24 @@ void set_list_touch(int rows) {
     set_tp_on_rects(static_cast<int>(codes.size()), codes.data(), 0);
 }
 
-void highlight_row(int i, int x, int y, int w, bool on) {
+// The highlighted row is drawn in reverse: the light line colour behind it
+// and its text in the dark panel colour, so that it keeps its contrast; off,
+// the row is drawn plain again. The bar runs from the row above the text to
+// its descenders.
+void highlight_row(int i, int x, int y, int w, bool on, const char* text) {
     const int top = y + 9 + i * row_pitch();
-    recolour_rect(x + 8, top, x + w - 23, top + font_height() - 1, on ? kPanelColour : kLineColour,
-                  on ? kLineColour : kPanelColour);
+    box13(on ? kLineColour : kPanelColour, x + 8, top, x + w - 23, top + font_height(), 1);
+    if (text != nullptr) fnt_disp_str(x + 10, top + 1, on ? kPanelColour : kRowTextColour, text, 0);
 }
 
 int choose_one(char** strings, int count, int x, int y, int w, int h, const char* title) {
     if (count <= 0) return KEY_ESC;
+    auto row = [&](int i) { return strings != nullptr ? strings[i] : nullptr; };
     layout_list_touch(count, x, y, w, h);
     draw_list_box(0, count, x, y, w, h, strings, title, 1);
     set_list_touch(count);
     int sel = 0;
-    highlight_row(sel, x, y, w, true);
+    highlight_row(sel, x, y, w, true, row(sel));
     for (int k : {KEY_UP, KEY_DOWN, KEY_ENTER, KEY_ESC}) valid_add(static_cast<unsigned char>(k));
     for (;;) {
         const int key = get_valid();
@@ -108,14 +113,14 @@ int choose_one(char** strings, int count, int x, int y, int w, int h, const char
         } else if (key == KEY_ESC) {
             return KEY_ESC;
         } else if (key >= kFirstTouch && key < kFirstTouch + count) {
-            highlight_row(sel, x, y, w, false);
-            highlight_row(key - kFirstTouch, x, y, w, true);
+            highlight_row(sel, x, y, w, false, row(sel));
+            highlight_row(key - kFirstTouch, x, y, w, true, row(key - kFirstTouch));
             return key - kFirstTouch;
         }
         if (next != sel) {
-            highlight_row(sel, x, y, w, false);
+            highlight_row(sel, x, y, w, false, row(sel));
             sel = next;
-            highlight_row(sel, x, y, w, true);
+            highlight_row(sel, x, y, w, true, row(sel));
         }
     }
 }

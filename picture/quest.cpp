@@ -16,6 +16,8 @@
 #include "fnt_para.h"
 #include "getkey.h"
 #include "gfx13.h"
+#include "liberrno.h"
+#include "mouse.h"
 #include "palette.h"
 #include "resfile.h"
 #include "set_boxp.h"
@@ -160,15 +162,28 @@ void bind_ega_font_hooks() {
     fnt_reset_func = fnt_ega_reset;
 }
 
+constexpr const char* kWheel = "wheelbx.ecp";
+
+// The wheel picture; one that does not load is a library error, which ends
+// the program (the loader itself reports a missing one).
+ecp_head_type* load_wheel() {
+    ecp_head_type* clip = ecp_load(kWheel);
+    if (clip == nullptr) signal_liberrno(4, kWheel);
+    return clip;
+}
+
+void use_wheel_palette(const ecp_head_type* clip) {
+    bind_ega_font_hooks();
+    pal_from_clip(clip, _DST);
+    do_pal(_DST);
+}
+
 // One introduction page: the wheel picture with effect 9, a node and the bar.
 int intro_page(const char* node, bool first) {
     if (first) ega_need_mode(3);
-    ecp_head_type* clip = ecp_load("wheelbx.ecp");
-    if (first) {
-        bind_ega_font_hooks();
-        pal_from_clip(clip, _DST);
-        do_pal(_DST);
-    }
+    ecp_head_type* clip = load_wheel();
+    if (clip == nullptr) return KEY_ESC;
+    if (first) use_wheel_palette(clip);
     show_effect(clip, 0, 9);
     do_node(node);
     show_next_button();
@@ -177,12 +192,41 @@ int intro_page(const char* node, bool first) {
     return key;
 }
 
+// A one-pixel frame in the buttons' dark edge colour just outside each
+// field: a field at rest has the page's own colour behind its text, and the
+// frame shows where it is. The field editor's font (selected by
+// redraw_block) gives the fields' size.
+void frame_fields(const field* set) {
+    const font_stru* font = glob_fnt_ctrl.font;
+    if (font == nullptr) return;
+    for (const field* f = set; f->len != -1; ++f) {
+        const int w = f->len * (font->width + font->h_gap) + 4, h = font->height + 3;
+        const int x = f->col - 2, y = f->row - 2;
+        set_box_pel(x, y, w, 1, kButtonDark);
+        set_box_pel(x, y + h - 1, w, 1, kButtonDark);
+        set_box_pel(x, y, 1, h, kButtonDark);
+        set_box_pel(x + w - 1, y, 1, h, kButtonDark);
+    }
+}
+
 void bar_touch(const int* keys, int count) {
     delete_tp_list();
     set_tp_on_rects(count, keys, 0);
 }
 
 } // namespace
+
+void enter_questionnaire() {
+    ega_need_mode(3);
+    ecp_head_type* clip = load_wheel();
+    if (clip == nullptr) return;
+    use_wheel_palette(clip);
+    pd_hide();
+    ecp_put_xy(clip->x, clip->y, clip); // at once: no transition for a key to cut short
+    clear_pixel_mode();
+    pd_show();
+    ecp_kill(clip);
+}
 
 int check_range(int lo, char* text, int hi) {
     const int v = std::atoi(text);
@@ -238,6 +282,7 @@ int ask_question(const char* node, field* set, const char* layout) {
     do_node(layout);
     show_prev_next_buttons();
     redraw_block(set);
+    frame_fields(set);
     int fieldnum = 0;
     return do_field_set(set, &fieldnum);
 }

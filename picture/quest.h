@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ extern char sender_answers[6][kAnswerText];
 // 1 when the field text is accepted: 0 (empty, "0", no digits) or lo..hi;
 // else a beep, the text emptied, 0.
 int check_range(int lo, char* text, int hi);
+
+// 640x480x16 with the 16-colour font hooks and the wheel picture shown in
+// its palette, as the first introduction page leaves the screen: for a start
+// at a later page.
+void enter_questionnaire();
 
 void draw_key_button(int x, int y, int margin, int slot, const char* text);
 void show_prev_next_buttons();
@@ -46,5 +52,21 @@ int printer_dialog(int which);
 int printer_ready();
 // The letter's pieces in sending order, each sent after five blanks.
 std::vector<std::string> letter_pieces(int month, int day, int year);
+// Sends the letter of that date and ends the printer's job.
+void send_letter(int month, int day, int year);
+// The "Printing, please wait..." window over the saved dialog area (nothing
+// when the area cannot be saved), and its removal.
+struct ecp_head_type;
+struct dialog_save {
+    bool text = true;           // text cells, or a 16-colour clip of the graphics form
+    std::vector<uint8_t> cells; // text form
+    ecp_head_type* clip = nullptr;
+    ~dialog_save(); // frees the clip
+};
+std::unique_ptr<dialog_save> show_printing_window();
+void hide_printing_window(std::unique_ptr<dialog_save> saved);
+// Prints the null-ended `lines` after the printer-ready dialog: 'Y' when
+// printed, 27 when cancelled or the printer failed.
+int print_lines(const char* const* lines);
 // The driving-game argument "/%c%c%d" of a skill, a sound and a car row.
 void make_game_args(int skill, int sound, int car, char* out, size_t size);

@@ -32,5 +32,6 @@ void draw_list_box(int first, int rows, int x, int y, int w, int h, char** strin
 void layout_list_touch(int rows, int x, int y, int w, int h);
 // Touch points for `rows` rows and the up, down and return rectangles.
 void set_list_touch(int rows);
-void highlight_row(int i, int x, int y, int w, bool on);
+// Row i of a list panel highlighted or plain, its text drawn again.
+void highlight_row(int i, int x, int y, int w, bool on, const char* text);
 int choose_one(char** strings, int count, int x, int y, int w, int h, const char* title);

@@ -11,7 +11,9 @@
 #include "lib_strings.h"
 #include "mouse.h"
 #include "pc/pc.h"
+#include "quest.h"
 #include "resfile.h"
+#include "screens.h"
 #include "validkey.h"
 #include "variant.h"
 #include "vdb.h"
@@ -54,6 +56,19 @@ long time_seconds() {
 // atoi of an argument from its third character on; "" when it is shorter.
 int number_after_option(const char* arg) {
     return std::strlen(arg) >= 2 ? std::atoi(arg + 2) : 0;
+}
+
+// A start past the screen that sets up the mode leaves that set-up to be
+// done here: the vehicle list, the colour screen and the profile page draw in
+// 320x200x256 over the main menu's picture; the questionnaire's later pages
+// in 640x480x16 over the first page's wheel.
+void prepare_start_state(int state) {
+    if (state >= 3 && state <= 5) {
+        vmode(4);
+        draw_menu_bottom();
+    } else if (state >= 9 && state <= 23) {
+        enter_questionnaire();
+    }
 }
 
 int exec_vakointe(const std::vector<std::string>& args) {
@@ -162,6 +177,7 @@ void hand_over(int result) {
     // Without model lines (or a database) no screen can show a vehicle.
     const bool can_run =
         db_ok && vehicle_count > 0 && vehicle_names != nullptr && vehicle_codes != nullptr;
+    if (can_run) prepare_start_state(opts.start_state);
     const int result = can_run ? run_driver(opts.start_state) : -1;
 
     handover_block.play_game = result == 3 ? 1 : 0;

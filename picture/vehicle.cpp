@@ -18,15 +18,21 @@ struct list_state {
     int sel;   // highlighted row
 };
 
+const char* row_text(const list_state& s) {
+    const int line = s.first + s.sel;
+    return vehicle_names != nullptr && line >= 0 && line < vehicle_count ? vehicle_names[line]
+                                                                         : nullptr;
+}
+
 void redraw(const list_state& s) {
     draw_list_box(s.first, s.rows, kX, kY, kW, kH, vehicle_names, "Choose Vehicle", 0);
-    highlight_row(s.sel, kX, kY, kW, true);
+    highlight_row(s.sel, kX, kY, kW, true, row_text(s));
 }
 
 void move_highlight(list_state& s, int to) {
-    highlight_row(s.sel, kX, kY, kW, false);
+    highlight_row(s.sel, kX, kY, kW, false, row_text(s));
     s.sel = to;
-    highlight_row(s.sel, kX, kY, kW, true);
+    highlight_row(s.sel, kX, kY, kW, true, row_text(s));
 }
 
 // The first row that shows the current line, in steps of a page.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +58,11 @@ struct selection_state {
     std::vector<double> prices;
 };
 selection_state on_entry;
+
+// The window's first text row, and the top of the highlight bar two pixels
+// above it.
+constexpr int kListTextTop = 55;
+constexpr int kBarTop = kListTextTop - 2;
 
 constexpr int kIndKeys[6] = {207, 27, 1003, 1004, 1005, 1006};
 
@@ -106,9 +112,13 @@ std::string total_text(double total, bool cut) {
     return out;
 }
 
+// The total beside the panel's dollar sign (at x 516); a credit's minus sign
+// goes before the dollar sign.
 void draw_total(bool cut) {
-    const std::string t = total_text(total_add, cut);
+    constexpr int kDollarX = 516;
+    const std::string t = total_text(std::fabs(total_add), cut);
     fnt_disp_para(530, 384, 15, t.c_str(), static_cast<int>(t.size()), 0);
+    if (total_add < 0) fnt_disp_para(kDollarX - fnt_str_len("-") - 1, 384, 15, "-", 1, 0);
 }
 
 void show_button(int index, bool highlight) {
@@ -164,18 +174,40 @@ void restore_entry_state() {
     std::copy(on_entry.prices.begin(), on_entry.prices.end(), prices);
 }
 
-// The marks of the lines follow the package's flags; changed items inside the
-// window get their check box repainted when `repaint` is set.
+// Where a line's price word starts: after the pen escape to the price column.
+constexpr std::string_view kPriceColumn = "\\x530\\";
+
+// The price words of the first lines follow the prices the option rules left
+// (a price change of another item's check). Returns whether item i's changed.
+bool sync_price_word(int i) {
+    std::string& line = first_line(i);
+    const size_t at = line.rfind(kPriceColumn);
+    if (at == std::string::npos) return false;
+    const std::string word = ind_price_word(ind_prices[i]);
+    if (line.compare(at + kPriceColumn.size(), std::string::npos, word) == 0) return false;
+    line.replace(at + kPriceColumn.size(), std::string::npos, word);
+    return true;
+}
+
+// The marks of the lines follow the package's flags, and their price words
+// the package's prices; when `repaint` is set, items inside the window get
+// their check box repainted, or the whole item when its price changed.
 void sync_marks(bool repaint) {
     const int pitch = font_pitch();
     for (int i = 0; i < ind_items; ++i) {
         if (!item_ok(i)) continue;
         std::string& line = first_line(i);
         if (line.size() < 3) continue;
+        const bool shown = repaint && i >= ind_top && i <= ind_last_shown;
+        if (sync_price_word(i)) {
+            line[1] = sel_map[i] ? 'x' : ' ';
+            if (shown) Show_Ind_Opt(i, i == ind_current ? 1 : 0);
+            continue;
+        }
         const char mark = sel_map[i] ? 'x' : ' ';
         if (line[1] == mark) continue;
         line[1] = mark;
-        if (repaint && i >= ind_top && i <= ind_last_shown) {
+        if (shown) {
             const int y =
                 55 +
                 (begins[static_cast<size_t>(i)] - begins[static_cast<size_t>(ind_top)]) * pitch;
@@ -240,7 +272,8 @@ void cancel_step() {
 void click_list() {
     int x = 0, y = 0;
     pd_read(&x, &y);
-    const int row = (y - 51) / 17;
+    const int pitch = font_pitch() > 0 ? font_pitch() : 17;
+    const int row = (y - kBarTop) / pitch;
     if (!item_ok(ind_top)) return;
     const int rows = std::min(ind_rows, ind_line_count - begins[static_cast<size_t>(ind_top)]);
     if (row < 0 || row >= rows) return;
@@ -265,7 +298,7 @@ std::string ind_price_word(double price) {
     std::snprintf(plain, sizeof plain, "%-6.0f", price);
     char out[64 + 24];
     insert_commas(out, plain, 20);
-    return out;
+    return credit_text(out);
 }
 
 bool ind_saved_for(int model_line, int model, int package) {
@@ -353,10 +386,11 @@ void Show_Ind_Opt(int item, int on) {
     const int first = begins[static_cast<size_t>(item)];
     const int n = std::min(lengths[static_cast<size_t>(item)], ind_rows);
     if (first < top_line) return;
-    set_box_pel(17, static_cast<unsigned>(51 + (first - top_line) * pitch), 557,
+    set_box_pel(17, static_cast<unsigned>(kBarTop + (first - top_line) * pitch), 557,
                 static_cast<unsigned>(pitch * n + 1), on ? 14 : 0);
+    // On the rows the window draws, so that a repainted item stays in line.
     for (int l = first; l < first + n && l < static_cast<int>(wrapped.size()); ++l)
-        fnt_disp_str(20, 53 + (l - top_line) * pitch, on ? 0 : 14,
+        fnt_disp_str(20, kListTextTop + (l - top_line) * pitch, on ? 0 : 14,
                      wrapped[static_cast<size_t>(l)].c_str(),
                      static_cast<unsigned>(glob_fnt_ctrl.options));
 }
@@ -490,6 +524,7 @@ int ind_opt(int) {
     for (int i = 0; i < ind_items; ++i)
         if (item_ok(i) && first_line(i).starts_with("[x]") && counts_in_total(ind_prices[i]))
             total_add += ind_prices[i];
+    show_pic("indwin2.ecl");
     do_node("Ind Options Win2 setup");
     draw_total(false);
 

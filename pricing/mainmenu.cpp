@@ -91,6 +91,30 @@ void disp_term(int x, int y, int months) {
     disp_text(x, y, 14, out);
 }
 
+// The options total, whose dollar sign (in the labels' font 4, at x 528 as
+// the other rows have theirs) the menu draws itself: a credit is written as a
+// price list writes it, "-$175", its signs just left of the digits.
+void disp_options_total(double v) {
+    constexpr int kDollarX = 528, kFigureX = 540, kY = 240;
+    char plain[64];
+    std::snprintf(plain, sizeof plain, "%7.0f", v < 0 ? -v : v);
+    char out[64 + 100];
+    insert_commas(out, plain, 100);
+    const std::string digits = out;
+    // A drawn blank moves the pen by the word space alone.
+    const size_t blanks = std::min(digits.find_first_not_of(' '), digits.size());
+    const int space = glob_fnt_ctrl.font ? glob_fnt_ctrl.font->space_size : 0;
+    const int digits_x = kFigureX + static_cast<int>(blanks) * space;
+    disp_text(kFigureX, kY, 14, digits);
+    set_fnt(4);
+    if (v < 0) {
+        disp_text(digits_x - fnt_str_len("-$") - 1, kY, 14, "-$");
+    } else {
+        disp_text(kDollarX, kY, 14, "$");
+    }
+    set_fnt(0);
+}
+
 void draw_summary() {
     price_record& g = glob_info;
     font_init(0);
@@ -98,7 +122,7 @@ void draw_summary() {
     disp_text(540, 199, 14, price_to_buf(static_cast<float>(g.msrp), 0, 0));
     disp_text(470, 220, 14, g.package_name);
     disp_text(540, 220, 14, price_to_buf(static_cast<float>(g.package_price), 0, 1));
-    disp_figure(540, 240, "%7.0f", g.options_total);
+    disp_options_total(g.options_total);
     disp_figure(540, 260, "%7.0f", g.addl_charges);
     disp_figure(280, 280, "%-7.2f", g.tax_rate);
     disp_figure(540, 280, "%7.0f", g.sales_tax);

@@ -4,8 +4,10 @@
 #include "options.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "driver.h"
 #include "fnt_func.h"
@@ -61,19 +63,132 @@ void show_command(int index, bool highlight) {
     show_pic(name.c_str());
 }
 
-constexpr int kScreenRight = 640; // the fifth and sixth columns are cut here
+// The package columns: package p's label, the marks of its column in the
+// contents list and its three amounts lie in the column that starts at
+// left + pitch * p. Up to four packages take 78 pixels each from x 300; more
+// share the room from 300 to the list window's right edge, with the labels
+// in the small font when the list's does not fit them.
+struct pep_columns {
+    int left = 300;
+    int pitch = 78;
+    int label_font = -1; // -1: the font "Options buttons" sets
+    int label_space = 6; // the labels' word space
+    int label_y = 27;
+    int mark_centre[kMaxShownPackages] = {}; // x of the middle of each column's amounts
+};
+pep_columns columns;
 
-void package_focus(int p) {
-    const int x = 297 + 78 * p;
-    if (x >= kScreenRight) return;
-    set_rect_pel(static_cast<unsigned>(x), 22,
-                 static_cast<unsigned>(std::min(74, kScreenRight - x)), 20, 15);
+constexpr int kColumnsLeft = 300;
+constexpr int kColumnsRight = 620; // the label box and the list window end here
+constexpr int kSmallFont = 9;
+
+int column_x(int p) {
+    return columns.left + columns.pitch * p;
+}
+// The right edge of the amounts of column p.
+int amounts_right(int p) {
+    return column_x(p) + columns.pitch - 12;
+}
+// The list's texts end left of the first column, clear of its marks.
+int text_right() {
+    return columns.left - 16;
 }
 
-// Draws as much of `text` as fits left of the screen's right edge.
-void draw_cut(int x, int y, int color, std::string text) {
-    while (!text.empty() && x + fnt_str_len(text.c_str()) > kScreenRight) text.pop_back();
-    if (!text.empty()) fnt_disp_para(x, y, color, text.c_str(), static_cast<int>(text.size()), 0);
+// The focus rectangle around a label: 74 pixels wide in columns of 78, all
+// but 2 pixels of a narrower column.
+int focus_width() {
+    return columns.pitch > 60 ? columns.pitch - 4 : columns.pitch - 2;
+}
+
+void package_focus(int p) {
+    set_rect_pel(static_cast<unsigned>(column_x(p) - 3), 22, static_cast<unsigned>(focus_width()),
+                 20, 15);
+}
+
+const char* pep_name(int p) {
+    return pep_names && pep_names[p] ? pep_names[p] : "";
+}
+
+// A label: its mark "(x)" or "( )" in a cell as wide as "(x)", a blank, the
+// name; so the names stand at the same place whichever package is marked.
+int label_width(const char* name) {
+    const int space = glob_fnt_ctrl.font != nullptr ? glob_fnt_ctrl.font->space_size : 0;
+    return fnt_str_len("(x)") + space + fnt_str_len(name);
+}
+
+void draw_label(int p, bool marked) {
+    const int x = column_x(p), y = columns.label_y;
+    if (marked) {
+        fnt_disp_para(x, y, 15, "(x)", 3, 0);
+    } else {
+        fnt_disp_para(x, y, 15, "(", 1, 0);
+        fnt_disp_para(x + fnt_str_len("(x"), y, 15, ")", 1, 0);
+    }
+    const int space = glob_fnt_ctrl.font != nullptr ? glob_fnt_ctrl.font->space_size : 0;
+    const char* name = pep_name(p);
+    fnt_disp_para(x + fnt_str_len("(x)") + space, y, 15, name, static_cast<int>(std::strlen(name)),
+                  0);
+}
+
+// The pitch for this visit's packages and the labels' font (measured in the
+// font and word space the labels are drawn with).
+void place_columns(int packages) {
+    columns = {};
+    if (packages > 4) columns.pitch = (kColumnsRight - kColumnsLeft) / packages;
+    do_node("Options buttons");
+    set_space(10);
+    int widest = 0;
+    for (int p = 0; p < packages; ++p) widest = std::max(widest, label_width(pep_name(p)));
+    if (widest > columns.pitch - 8) {
+        // The small font, its labels a little lower to stay in the middle of
+        // the row, with a narrower blank.
+        const int height = glob_fnt_ctrl.font != nullptr ? glob_fnt_ctrl.font->height : 0;
+        set_fnt(kSmallFont);
+        columns.label_font = kSmallFont;
+        columns.label_space = 4;
+        if (glob_fnt_ctrl.font != nullptr)
+            columns.label_y += (height - glob_fnt_ctrl.font->height) / 2;
+    }
+    set_space(options_space);
+}
+
+double net_price(double price, double save) {
+    if (price <= 0) return price;
+    const double net = price - save;
+    return net == 0 ? -4.0 : net;
+}
+
+// The amounts of package p: price, savings, net price.
+std::array<std::string, 3> amount_texts(int p) {
+    const double amounts[3] = {pep_price[p], pep_save[p], net_price(pep_price[p], pep_save[p])};
+    std::array<std::string, 3> out;
+    for (int k = 0; k < 3; ++k) {
+        std::string t = price_to_buf(static_cast<float>(amounts[k]), 1, 0);
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        out[static_cast<size_t>(k)] = t;
+    }
+    return out;
+}
+
+// Draws the amounts right-aligned in their columns, in the font the node
+// "Options Win2 setup" ends with, and notes the middle of each column's
+// widest amount, where its marks go.
+void draw_amounts(int packages) {
+    for (int p = 0; p < packages; ++p) {
+        columns.mark_centre[p] = amounts_right(p) - fnt_width('0') / 2;
+        if (pep_price == nullptr || pep_save == nullptr) continue;
+        const std::array<std::string, 3> texts = amount_texts(p);
+        const int ys[3] = {350, 365, 387};
+        int widest = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::string& t = texts[static_cast<size_t>(k)];
+            const int w = fnt_str_len(t.c_str());
+            widest = std::max(widest, w);
+            fnt_disp_para(amounts_right(p) - w, ys[k], 14, t.c_str(), static_cast<int>(t.size()),
+                          0);
+        }
+        columns.mark_centre[p] = amounts_right(p) - widest / 2;
+    }
 }
 
 // Runs `measure` in the font and word space the list is drawn with (its set-up
@@ -89,16 +204,6 @@ void in_list_font(F measure) {
     set_space(space);
     set_fnt(saved_font);
     glob_fnt_ctrl.color = saved_color;
-}
-
-// Marks of the contents rows that end left of the screen's edge: after the pen
-// moves to 300, each mark follows seven blanks.
-int marks_on_screen(int packages) {
-    const font_stru* f = glob_fnt_ctrl.font;
-    const int mark = fnt_width('x') + (f != nullptr ? f->h_gap : 0);
-    int end = 300, n = 0;
-    while (n < packages && (end += 7 * current_space() + mark) <= kScreenRight) ++n;
-    return n;
 }
 
 void show_list() {
@@ -130,12 +235,6 @@ void leave(bool cancel) {
     options_lines.clear();
 }
 
-double net_price(double price, double save) {
-    if (price <= 0) return price;
-    const double net = price - save;
-    return net == 0 ? -4.0 : net;
-}
-
 } // namespace
 
 int shown_packages() {
@@ -145,26 +244,29 @@ int shown_packages() {
 void display_pep_names() {
     set_box_pel(296, 18, 321, 38, 0);
     do_node("Options buttons");
-    set_space(10);
+    if (columns.label_font >= 0) set_fnt(columns.label_font);
+    const int space = current_space();
+    set_space(columns.label_space);
     const int n = shown_packages();
-    for (int p = 0; p < n; ++p) {
-        draw_cut(300 + 78 * p, 27, 15,
-                 std::string("( )") + (pep_names && pep_names[p] ? pep_names[p] : ""));
-    }
-    if (CURRENT_PEP >= 0 && CURRENT_PEP < n) draw_cut(300 + 78 * CURRENT_PEP, 27, 15, "(x)");
-    set_space(options_space);
+    for (int p = 0; p < n; ++p) draw_label(p, p == CURRENT_PEP);
+    // The small font keeps its own word space.
+    set_space(columns.label_font >= 0 ? space : options_space);
 }
 
 void build_options_lines() {
     options_lines.clear();
     MAP = getPEPMap(&num_strs);
-    int n = 0;
+    const int n = shown_packages();
     std::vector<std::vector<std::string>> wrapped_rows;
+    int mark_x[kMaxShownPackages][2] = {}; // 'x' and '-' of each column, centred
     in_list_font([&] {
-        n = marks_on_screen(shown_packages());
+        for (int p = 0; p < n; ++p) {
+            mark_x[p][0] = columns.mark_centre[p] - fnt_width('x') / 2;
+            mark_x[p][1] = columns.mark_centre[p] - fnt_width('-') / 2;
+        }
         for (int i = 0; MAP != nullptr && i < num_strs; ++i) {
             wrapped_rows.emplace_back();
-            word_wrap(MAP[i].text ? MAP[i].text : "", 28, 350, "\\c15\\", "\\c15\\",
+            word_wrap(MAP[i].text ? MAP[i].text : "", 28, text_right(), "\\c15\\", "\\c15\\",
                       wrapped_rows.back(), INT_MAX);
         }
     });
@@ -172,11 +274,11 @@ void build_options_lines() {
         const pep_map_row& row = MAP[i];
         options_lines.emplace_back("\\n");
         const std::vector<std::string>& lines = wrapped_rows[static_cast<size_t>(i)];
-        std::string marks = "\\c14\\\\x300\\";
+        std::string marks = "\\c14\\";
         for (int p = 0; p < n; ++p) {
             const bool in = static_cast<size_t>(p) < row.in_package.size() &&
                             row.in_package[static_cast<size_t>(p)] != 0;
-            marks += "       ";
+            marks += "\\x" + std::to_string(mark_x[p][in ? 0 : 1]) + "\\";
             marks += in ? 'x' : '-';
         }
         for (size_t k = 0; k < lines.size(); ++k)
@@ -186,20 +288,13 @@ void build_options_lines() {
 }
 
 void package_display() {
+    place_columns(shown_packages());
     display_pep_names();
-    build_options_lines();
-    show_list();
     show_pic("win2.ecl");
     do_node("Options Win2 setup");
-    const int n = shown_packages();
-    for (int p = 0; p < n && pep_price != nullptr && pep_save != nullptr; ++p) {
-        const int x = 310 + 75 * p;
-        const double amounts[3] = {pep_price[p], pep_save[p], net_price(pep_price[p], pep_save[p])};
-        const int ys[3] = {350, 365, 387};
-        for (int k = 0; k < 3; ++k) {
-            draw_cut(x, ys[k], 14, price_to_buf(static_cast<float>(amounts[k]), 0, 0));
-        }
-    }
+    draw_amounts(shown_packages());
+    build_options_lines();
+    show_list();
 }
 
 int options_button(Act_t action, btn_s* button) {
@@ -273,6 +368,10 @@ int options(int) {
     if (CURRENT_PEP >= shown) CURRENT_PEP = 0;
     do_node("Options tp");
     set_tp_on_rects(shown + 4, kOptionKeys, 0);
+    // The labels' rectangles follow the columns of this visit.
+    place_columns(shown);
+    for (int p = 0; p < shown; ++p)
+        REPLACE_TP(kOptionKeys[4 + p], column_x(p) - 3, 22, column_x(p) - 4 + focus_width(), 41);
 
     // Only the command buttons and the existing packages' labels are reached.
     options_last_button = shown + 3;

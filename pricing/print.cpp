@@ -16,6 +16,7 @@
 #include "commas.h"
 #include "driver.h"
 #include "ecp_func.h"
+#include "egacrit.h"
 #include "fnt_func.h"
 #include "pc/dos.h"
 #include "quoved.h"
@@ -29,15 +30,20 @@ int print_line_count = 0;
 
 namespace {
 
-int PrnPort = -1; // DOS handle of the printer device while a report is written
+int PrnPort = -1;        // DOS handle of the printer device while a report is written
+bool job_failed = false; // a write or the close of this print run failed
 
 constexpr int kPageLines = 50;
 constexpr std::string_view kRule =
     "--------------------------------------------------------------------------------";
 
+// Nothing more is written once the printer failed or the buyer stopped it at
+// the critical-error box (which sets printer_error_flag).
 void plain_write(std::string_view text) {
-    if (PrnPort < 0 || text.empty()) return;
-    pc::dos::write(PrnPort, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (PrnPort < 0 || text.empty() || job_failed || printer_error_flag != 0) return;
+    if (pc::dos::write(PrnPort,
+                       std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())) < 0)
+        job_failed = true;
 }
 
 void count_lines(int n) {
@@ -240,13 +246,18 @@ using report::label_column;
 using report::money_text;
 
 bool report_open() {
-    if (PrnPort < 0) PrnPort = pc::dos::open("PRN", pc::dos::Mode::write);
+    if (PrnPort < 0) {
+        PrnPort = pc::dos::open("PRN", pc::dos::Mode::write);
+        job_failed = PrnPort < 0;
+        printer_error_flag = 0;
+    }
     return PrnPort >= 0;
 }
 
-void report_close() {
-    if (PrnPort >= 0) pc::dos::close(PrnPort);
+bool report_close() {
+    if (PrnPort >= 0 && pc::dos::close(PrnPort) != 0) job_failed = true;
     PrnPort = -1;
+    return !job_failed && printer_error_flag == 0;
 }
 
 // ---- the summary ----
@@ -259,6 +270,15 @@ std::string next_prompt() {
     if (node_get_next_line(line) == 0) return {};
     if (line.size() > 80) line.resize(80);
     return line;
+}
+
+} // namespace
+
+namespace {
+
+// A summary line of one amount; a credit is written "-$175".
+std::string amount_line(const std::string& format, double value) {
+    return credit_sign_first(checked_format(format, {std::string_view(money_text(value, 7))}));
 }
 
 } // namespace
@@ -276,22 +296,22 @@ void summary_print() {
     plain_write(first);
     count_lines(1);
     counted_line(l[1]);
-    plain_write("\n\n\n" + checked_format(l[2], {std::string_view(money_text(g.msrp, 7))}));
+    plain_write("\n\n\n" + amount_line(l[2], g.msrp));
     count_lines(1);
     const std::string pkg_price = price_to_buf(static_cast<float>(g.package_price), 1, 1);
     counted_line(
         checked_format(l[3], {std::string_view(g.package_name), std::string_view(pkg_price)}));
-    counted_line(checked_format(l[4], {std::string_view(money_text(g.options_total, 7))}));
-    counted_line(checked_format(l[5], {std::string_view(money_text(g.addl_charges, 7))}));
+    counted_line(amount_line(l[4], g.options_total));
+    counted_line(amount_line(l[5], g.addl_charges));
     counted_line(checked_format(l[6], {g.tax_rate}));
-    counted_line(checked_format(l[7], {std::string_view(money_text(g.sales_tax, 7))}));
-    counted_line(checked_format(l[8], {std::string_view(money_text(g.down_payment, 7))}));
+    counted_line(amount_line(l[7], g.sales_tax));
+    counted_line(amount_line(l[8], g.down_payment));
     counted_line(l[9], 2);
-    counted_line(checked_format(l[10], {std::string_view(money_text(g.total, 7))}));
+    counted_line(amount_line(l[10], g.total));
     counted_line(checked_format(l[11], {g.lease_term}));
-    counted_line(checked_format(l[12], {std::string_view(money_text(g.lease_payment, 7))}));
+    counted_line(amount_line(l[12], g.lease_payment));
     counted_line(checked_format(l[13], {g.purchase_term}));
-    counted_line(checked_format(l[14], {std::string_view(money_text(g.loan_payment, 7))}));
+    counted_line(amount_line(l[14], g.loan_payment));
 }
 
 // ---- the sections ----
@@ -422,7 +442,7 @@ std::string price_word(double price) {
     if (price == 0) return "n/a";
     if (price == -1) return "n/c";
     if (price == -2) return "inc";
-    return money_text(price, 6);
+    return credit_text(money_text(price, 6));
 }
 
 } // namespace
@@ -452,7 +472,8 @@ void ind_options_print() {
     plain_write("\n");
     plain_write(kRule);
     plain_write("\n");
-    plain_write("\n       Total Additional Options: $" + money_text(glob_info.options_total, 7));
+    plain_write(credit_sign_first("\n       Total Additional Options: $" +
+                                  money_text(glob_info.options_total, 7)));
 }
 
 void options_print() {
@@ -566,12 +587,11 @@ int print_button(Act_t action, btn_s* button) {
             Show_Menu_Opt(index - 2, 1);
         if (index == 0) {
             // The printer is taken only now, and appended to: a visit that
-            // ends with Cancel leaves it untouched.
-            if (report_open()) {
-                all_print();
-                report_close();
-            }
-            print_flags[5] = 1;
+            // ends with Cancel leaves it untouched. A run that the printer
+            // failed, or that the buyer stopped, stays on the menu.
+            report_open();
+            all_print();
+            if (report_close()) print_flags[5] = 1;
             set_space(print_flags[4]);
         } else if (index == 1) {
             print_flags[5] = 1;

@@ -30,9 +30,11 @@ void print_checked_opt();
 void ind_options_print();
 
 // The report's target: opened (for appending) by the print menu's OK and closed
-// once the chosen sections are written. Sections write nothing while it is closed.
+// once the chosen sections are written. Sections write nothing while it is
+// closed, nor after a write failed or the buyer stopped the printer at the
+// critical-error box. report_close is true when the whole run was printed.
 bool report_open();
-void report_close();
+bool report_close();
 
 namespace report {
 

@@ -8,6 +8,7 @@
 
 #include "cmdproc.h"
 #include "commas.h"
+#include "drawlog.h"
 #include "ecp_func.h"
 #include "ecp_wipe.h"
 #include "ega_util.h"
@@ -91,6 +92,7 @@ void highlight_row(int box_x, int y, int width, const char* text, bool on) {
     const int pitch = font_pitch();
     set_box_pel(static_cast<unsigned>(box_x), static_cast<unsigned>(y),
                 static_cast<unsigned>(width), static_cast<unsigned>(pitch + 1), on ? 14u : 0u);
+    if (on) drawlog_label_fill("bar");
     if (text)
         fnt_disp_str(box_x + 3, y + 2, on ? 0 : 15, text,
                      static_cast<unsigned>(glob_fnt_ctrl.options));
@@ -104,6 +106,26 @@ std::string price_to_buf(float value, int left, int nc) {
     char out[64 + 32];
     insert_commas(out, plain, 30);
     return out;
+}
+
+std::string credit_text(std::string text) {
+    const size_t minus = text.find('-');
+    if (minus == std::string::npos) return text;
+    text = text.substr(0, minus + 1) + '$' + text.substr(minus + 1);
+    if (text.front() == ' ')
+        text.erase(0, 1);
+    else if (text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string credit_sign_first(std::string line) {
+    for (size_t at = line.find("$-"); at != std::string::npos; at = line.find("$-", at + 2)) {
+        if (at + 2 >= line.size() || line[at + 2] < '0' || line[at + 2] > '9') continue;
+        line[at] = '-';
+        line[at + 1] = '$';
+    }
+    return line;
 }
 
 void price_to_buf(float value, char* buf, int left, int nc) {

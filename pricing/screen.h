@@ -39,6 +39,15 @@ void highlight_row(int box_x, int y, int width, const char* text, bool on);
 void price_to_buf(float value, char* buf, int left, int nc);
 std::string price_to_buf(float value, int left, int nc);
 
+// A credit as a price list writes it: in a money text that holds a minus
+// sign, the minus goes before a dollar sign ("-175" gives "-$175"); the text
+// keeps its width while it has a blank at its start or end to give up. A
+// text without a minus sign is returned as it is.
+std::string credit_text(std::string text);
+// In a line that writes an amount after a dollar sign, a credit's "$-175"
+// becomes "-$175".
+std::string credit_sign_first(std::string line);
+
 // Word wrap of a text in the current font between pixel margins; words end
 // after a blank (or any character of `separators`). Lines go to `out`, at most
 // `max_lines` of them; text beyond is dropped.

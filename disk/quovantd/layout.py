@@ -159,9 +159,10 @@ for k, f in enumerate(LEASE_FIELDS):
 for k in range(6):
     AREAS["#detail%d" % k] = field_rect(378, 142 + 25 * k, 7)
 
-# package labels of the packages screen: focus rectangle of package p, cut at
-# the screen's edge; the sixth label lies past it, and its rectangle (left
-# edge past the right one) takes no click.
+# package labels of the packages screen: focus rectangle of package p when
+# four or fewer share the row (cut at the screen's edge); the program puts
+# each label's rectangle where its column lies, as more packages make the
+# columns narrower.
 for p in range(6):
     AREAS["#pep%d" % p] = (min(640, 297 + 78 * p), 22, min(639, 297 + 78 * p + 73), 41)
 

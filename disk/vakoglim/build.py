@@ -25,13 +25,21 @@ ECL13, GLIB, RSVG, DB, WORK, WHEELBX, GLB = sys.argv[1:8]
 # ---- palette -------------------------------------------------------------
 
 RAMP_FIRST, RAMP_N = 176, 70
-CUBE_R = [0, 12, 25, 38, 51, 63]
+# The colour cube at 32..151; 152..171 are the faces of the colour screen's
+# 20 swatches, which each body picture's palette sets to the paints of its
+# page (entry CHIP_SHADE of each paint's ramp, the body's mid tone); 172..175
+# are spare. No other picture may use those entries: the palette the
+# pictures are matched to holds black there, which the black at 0 precedes.
+CUBE_R = [0, 16, 32, 48, 63]
 CUBE_G = [0, 12, 25, 38, 51, 63]
 CUBE_B = [0, 21, 42, 63]
+CHIP_FIRST, CHIP_N, CHIP_SHADE = 152, 20, 52
 
+# 248 is the panels' dark blue, under white and 249 text; 249 the light blue
+# of lines, titles and highlight bars, under 248 text.
 FIXED = {
     0: (0, 0, 0), 1: (63, 58, 16), 20: (5, 7, 16), 21: (40, 44, 52),
-    246: (10, 12, 20), 247: (54, 57, 62), 248: (18, 24, 38), 249: (30, 44, 63),
+    246: (10, 12, 20), 247: (54, 57, 62), 248: (8, 12, 24), 249: (30, 44, 63),
     250: (6, 18, 46), 251: (38, 5, 12), 252: (6, 28, 16), 253: (48, 50, 54),
     254: (12, 20, 30), 255: (63, 63, 63),
 }
@@ -52,7 +60,9 @@ def silver(k):
     return (v, v, min(63, v + 3))
 
 
-def palette(ramp):
+def palette(ramp, chips=()):
+    """The 256 entries with the paint ramp `ramp` and the swatch faces
+    `chips` (the rest of them the panel colour)."""
     pal = []
     cube = [(r, g, b) for r in CUBE_R for g in CUBE_G for b in CUBE_B]
     for i in range(256):
@@ -60,15 +70,22 @@ def palette(ramp):
             pal.append(ramp(i - RAMP_FIRST))
         elif i in FIXED:
             pal.append(FIXED[i])
-        elif 32 <= i < 176:
+        elif 32 <= i < 32 + len(cube):
             pal.append(cube[i - 32])
+        elif CHIP_FIRST <= i < CHIP_FIRST + len(chips):
+            pal.append(chips[i - CHIP_FIRST])
+        elif i < RAMP_FIRST:
+            pal.append(FIXED[248])
         else:
             pal.append((i % 64, 0, 0))
     return pal
 
 
-MATCH = palette(key)
+MATCH = [(0, 0, 0) if CHIP_FIRST <= i < RAMP_FIRST else c for i, c in enumerate(palette(key))]
 STORED = palette(silver)
+# The swatch panel's own match palette: a key colour for each swatch face.
+CHIP_KEYS = [(61, 1 + 2 * k, 59) for k in range(CHIP_N)]
+TINT_MATCH = MATCH[:CHIP_FIRST] + CHIP_KEYS + MATCH[CHIP_FIRST + CHIP_N:]
 
 
 def hexc(c):
@@ -95,7 +112,7 @@ def paint(k):
 ITEMS = []
 
 
-def picture(name, w, h, x, y, body, stored=None):
+def picture(name, w, h, x, y, body, stored=None, match='match.txt'):
     svg = os.path.join(WORK, name + '.svg')
     png = os.path.join(WORK, name + '.png')
     with open(svg, 'w') as f:
@@ -104,7 +121,7 @@ def picture(name, w, h, x, y, body, stored=None):
                 % (w, h, body))
     subprocess.run([RSVG, svg, '-o', png], check=True)
     out = os.path.join(WORK, 'clips', name)
-    subprocess.run([ECL13, '-p', os.path.join(WORK, 'match.txt'), '-s',
+    subprocess.run([ECL13, '-p', os.path.join(WORK, match), '-s',
                     stored or os.path.join(WORK, 'stored.txt'), '-x', str(x), '-y', str(y), png, out],
                    check=True)
     ITEMS.append(out)
@@ -171,20 +188,31 @@ def car_colours():
             'shadow': entry(2)}
 
 
-def line_pictures(line, ramp):
+def write_palette(path, pal):
+    with open(path, 'w') as f:
+        f.write(''.join('%d %d %d\n' % c for c in pal))
+
+
+def line_pictures(line, ramp, paints):
     """The top picture (main menu) and the body pictures (colour screen) of a
     model line: the same car in the key ramp; the clips store one of the line's
-    paints there, which the colour screen replaces by each COLORM row."""
+    paints there, which the colour screen replaces by each COLORM row. The
+    body picture's palette paints the swatches of the first page with the
+    line's first 20 paints, the second page's picture with the rest."""
     stem = line['CARCLIP'].strip()
     name = line['MODLINENAM'].strip()
     make = line['MAKE'].strip()
     body_text = line.get('BODY', '')
     kind = cars.body_type(body_text, name)
     colour, brand = BRAND.get(make, (250, make.title()))
+    ramp_of = (lambda k: ramp[k]) if ramp else silver
     stored = os.path.join(WORK, 'stored_%s.txt' % stem)
-    pal = palette(lambda k: ramp[k]) if ramp else STORED
-    with open(stored, 'w') as f:
-        f.write(''.join('%d %d %d\n' % c for c in pal))
+    write_palette(stored, palette(ramp_of))
+    pages = []
+    for page in range(2):
+        pages.append(os.path.join(WORK, 'stored_%s_%d.txt' % (stem, page)))
+        chips = [p[CHIP_SHADE] for p in paints[page * CHIP_N:(page + 1) * CHIP_N]]
+        write_palette(pages[-1], palette(ramp_of, chips))
     glass = (entry(254), entry(21))
     x0 = (320 - cars.car_extent(kind, body_text)) / 2
     # Top picture: showroom, name plate, and the car standing on the floor at row 130.
@@ -200,18 +228,19 @@ def line_pictures(line, ramp):
     body += rect(0, 0, 320, 76, 'url(#wall)') + rect(0, 76, 320, 24, 'url(#floor)')
     body += '<g shape-rendering="crispEdges">%s</g>' % cars.car(kind, body_text, x0, 94, paint, glass,
                                                                  car_colours(), 'b')
-    picture('b%s.ecl' % stem, 320, 100, 0, 36, body, stored)
-    picture('b%ss.ecl' % stem, 320, 100, 0, 36, body, stored)
+    picture('b%s.ecl' % stem, 320, 100, 0, 36, body, pages[0])
+    picture('b%ss.ecl' % stem, 320, 100, 0, 36, body, pages[1])
 
 
 def swatch(x, y, number):
-    """A paint swatch's bevelled face, 25 x 21, drawn pixel for pixel as the
-    colour screen redraws it when the selection moves on: colour 26 on the
+    """Paint swatch `number`'s bevelled face, 25 x 21, drawn pixel for pixel as
+    the colour screen redraws it when the selection moves on: colour 26 on the
     top and left edge, black on the right and bottom, 248 at the two other
-    corners, an inner ring shading from 31 to 22, the number on the face."""
+    corners, an inner ring shading from 31 to 22, the face in the swatch's own
+    entry, which the body picture's palette sets to the paint."""
     x2, y2 = x + 24, y + 20
     px = []
-    px.append(rect(x + 3, y + 3, 19, 15, entry(27)))
+    px.append(rect(x + 3, y + 3, 19, 15, hexc(CHIP_KEYS[number])))
     px.append(rect(x, y, 25, 1, entry(26)) + rect(x, y, 1, 21, entry(26)))
     px.append(rect(x2, y, 1, 21, entry(0)) + rect(x, y2, 25, 1, entry(0)))
     px.append(rect(x2, y, 1, 1, entry(248)) + rect(x, y2, 1, 1, entry(248)))
@@ -219,7 +248,6 @@ def swatch(x, y, number):
         shade = entry(31 - i * 9 // 22)
         px.append(rect(x + 1 + i, y + 1, 1, 1, shade) + rect(x + 1, y + 1 + min(i, 18), 1, 1, shade))
         px.append(rect(x + 1 + i, y2 - 1, 1, 1, shade) + rect(x2 - 1, y + 1 + min(i, 18), 1, 1, shade))
-    px.append(text(x + 12.5, y + 14, str(number), 8, entry(248)))
     return '<g shape-rendering="crispEdges">%s</g>' % ''.join(px)
 
 
@@ -312,7 +340,7 @@ def screens():
     for i, label in enumerate(labels):
         n = 6 if i == 4 else i + 1
         x = 6 + 62 * i
-        for prefix, face, ink, dy in (('baseno', 22, 31, 0), ('basehi', 249, 255, 0),
+        for prefix, face, ink, dy in (('baseno', 22, 31, 0), ('basehi', 249, 248, 0),
                                       ('baseprs', 1, 0, 1)):
             b = rect(0, 0, 58, 28, entry(248)) + rect(0, 0, 58, 28, entry(face), 'rx="4"')
             b += rect(1, 1, 56, 26, 'none', 'rx="3" stroke="%s"' % entry(247 if dy == 0 else 0))
@@ -323,15 +351,16 @@ def screens():
     tint = rect(0, 0, 320, 50, entry(248))
     for s in range(20):
         x, y = 9 + 25 * (s % 10), 149 + 21 * (s // 10) - 144
-        tint += swatch(x, y, s + 1)
+        tint += swatch(x, y, s)
     for label, y in (('More', 4), ('Return', 29)):
         tint += rect(263, y, 51, 18, entry(22))
         tint += text(288, y + 13, label, 9, entry(255))
-    picture('tintora.ecl', 320, 50, 0, 144, tint)
+    picture('tintora.ecl', 320, 50, 0, 144, tint, match='tint_match.txt')
     # The frame holds the swatch panel too: a page change shows it again, which
     # leaves only the new page's selection framed.
     frame = rect(0, 0, 320, 3, entry(253)) + rect(0, 3, 320, 5, entry(246))
-    picture('glimor-b.ecl', 320, 58, 0, 136, frame + '<g transform="translate(0,8)">%s</g>' % tint)
+    picture('glimor-b.ecl', 320, 58, 0, 136, frame + '<g transform="translate(0,8)">%s</g>' % tint,
+            match='tint_match.txt')
     plate = rect(0, 0, 320, 24, entry(248)) + rect(0, 23, 320, 1, entry(249))
     picture('COLORBCK.ECL', 320, 24, 0, 8, plate)
 
@@ -342,9 +371,8 @@ def screens():
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(os.path.join(WORK, 'clips'))
-    for fname, pal in (('match.txt', MATCH), ('stored.txt', STORED)):
-        with open(os.path.join(WORK, fname), 'w') as f:
-            f.write(''.join('%d %d %d\n' % c for c in pal))
+    for fname, pal in (('match.txt', MATCH), ('tint_match.txt', TINT_MATCH), ('stored.txt', STORED)):
+        write_palette(os.path.join(WORK, fname), pal)
     screens()
     stems = set()
     paints = line_paints()
@@ -354,7 +382,7 @@ def main():
             # The showroom car of each line in one of its own paints, varied
             # from line to line.
             own = paints.get(line['MODLINECOD'].strip())
-            line_pictures(line, own[(n * 5) % len(own)] if own else None)
+            line_pictures(line, own[(n * 5) % len(own)] if own else None, own or [])
     shutil.copy(WHEELBX, os.path.join(WORK, 'clips', 'wheelbx.ecp'))
     ITEMS.append(os.path.join(WORK, 'clips', 'wheelbx.ecp'))
     subprocess.run([GLIB, 'pack', GLB] + ITEMS, check=True)

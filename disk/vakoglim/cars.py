@@ -212,9 +212,13 @@ def car(kind, body_text, ground_x, ground_y, shade, glass, colours, uid):
         _pts([(-0.01, 0.86 if top < 1.5 else 1.10), (0.06, 0.86 if top < 1.5 else 1.10),
               (0.06, 0.62), (-0.01, 0.62)], tx), colours['tail'])
     hl = [y for x, y in t['body'] if x >= L - 0.01]
-    s += '<polygon points="%s" fill="%s"/>' % (
-        _pts([(L - 0.10, max(hl) - 0.06), (L + 0.01, max(hl) - 0.06), (L + 0.01, max(hl) - 0.20),
-              (L - 0.10, max(hl) - 0.20)], tx), colours['lamp'])
+    # The headlamp sits in a dark rim, so that it stands apart from any paint,
+    # a yellow one too.
+    for grow, fill in ((0.03, colours['trim']), (0, colours['lamp'])):
+        s += '<polygon points="%s" fill="%s"/>' % (
+            _pts([(L - 0.10 - grow, max(hl) - 0.06 + grow), (L + 0.01, max(hl) - 0.06 + grow),
+                  (L + 0.01, max(hl) - 0.20 - grow), (L - 0.10 - grow, max(hl) - 0.20 - grow)], tx),
+            fill)
     # Wheels in dark arches.
     r = t['r']
     for wx in t['wheels']:

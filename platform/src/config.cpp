@@ -98,6 +98,7 @@ Config config_from_env() {
             warn("VPC_PRINTER_STATUS", v);
     }
     if (const char* v = env("VPC_FINAL_SHOT")) c.shot_at_exit = std::string_view(v) != "0";
+    if (const char* v = env("VPC_DRAWLOG")) c.draw_record = std::string_view(v) != "0";
     if (const char* v = env("VPC_ECHO")) c.echo_console = std::string_view(v) != "0";
     return c;
 }

@@ -69,6 +69,22 @@ void HeadlessHost::load_place(const Machine& m) {
     std::fclose(f);
 }
 
+namespace {
+
+// NAME.draw beside the screenshot NAME.png.
+void write_annex(const std::string& png_path, const std::string& text) {
+    const size_t dot = png_path.rfind('.');
+    const size_t slash = png_path.rfind('/');
+    const bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string path = (has_ext ? png_path.substr(0, dot) : png_path) + ".draw";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
 void HeadlessHost::shot(Machine& m, const std::string& name) {
     Frame& f = frame;
     vga_render(m.vga, f);
@@ -77,6 +93,7 @@ void HeadlessHost::shot(Machine& m, const std::string& name) {
     if (write_png(path, f)) {
         m.rec.screenshots.push_back(path);
         std::fprintf(stderr, "vpc: screenshot %s\n", path.c_str());
+        if (m.shot_annex) write_annex(path, m.shot_annex());
     } else {
         std::fprintf(stderr, "vpc: cannot write screenshot %s\n", path.c_str());
     }

@@ -196,6 +196,14 @@ DateTime now() {
                     tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
+bool draw_record_wanted() {
+    return machine().config.draw_record;
+}
+
+void set_shot_annex(std::string (*annex)()) {
+    machine().shot_annex = annex;
+}
+
 // ---- exit ----
 
 void at_exit(void (*fn)()) {
@@ -350,6 +358,7 @@ int run_program(bool overlay, std::string_view program, const std::vector<std::s
     std::vector<char*> argv = argv_of(argv0, argv_store);
     std::fflush(stdout);
     std::fflush(stderr);
+    dos_end_printers(m); // a printer command does not outlive the hand-over
     if (m.host) m.host->before_handover(m);
     if (overlay) {
         ev.result = 0;

@@ -3,6 +3,7 @@
 // screen of the disk logs no database error.
 #include <cmath>
 
+#include "clip13.h"
 #include "glibfile.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -77,6 +78,52 @@ TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     fs::current_path(old);
 }
 
+// The headlamp stands apart from the paint: in every car picture no pixel
+// of the lamp's colour touches a pixel of the paint ramp (176..245), which a
+// paint close to the lamp's yellow would otherwise run into.
+TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
+    const fs::path old = fs::current_path();
+    fs::current_path(kDemo);
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+    lib_set_variant(LibVariant::picture);
+    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    const table_text lines = read_table(fs::path(DEMO_DB_TEXTS) / "MODELLIN.txt");
+    for (const auto& row : lines.rows) {
+        const std::string stem = field(lines, row, "CARCLIP");
+        for (const std::string name : {"t" + stem + ".ecl", "b" + stem + ".ecl"}) {
+            SCOPED_TRACE(name);
+            ecp256_head_type* clip = load_clip13(name.c_str());
+            ASSERT_NE(clip, nullptr);
+            // The lamp: the palette entry outside the ramp holding its pale yellow.
+            int lamp = -1;
+            for (int i = 0; i < 256 && lamp < 0; ++i) {
+                const uint8_t* p = &clip->rgb_palette[3 * i];
+                if ((i < 176 || i > 245) && p[0] == 63 && p[1] == 63 && p[2] == 42) lamp = i;
+            }
+            ASSERT_GE(lamp, 0);
+            const int w = clip->width, h = clip->height;
+            auto at = [&](int x, int y) { return clip->data[0][static_cast<size_t>(y) * w + x]; };
+            int lamp_pixels = 0, touching = 0;
+            for (int y = 1; y + 1 < h; ++y)
+                for (int x = 1; x + 1 < w; ++x) {
+                    if (at(x, y) != lamp) continue;
+                    ++lamp_pixels;
+                    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const int n = at(x + dx, y + dy);
+                        touching += n >= 176 && n <= 245;
+                    }
+                }
+            EXPECT_GT(lamp_pixels, 0);
+            EXPECT_EQ(touching, 0);
+            free_clip13(clip);
+        }
+    }
+    close_glibfile();
+    fs::current_path(old);
+}
+
 // Each colour's 70 entries go from the body's shadow (entry 0) to its
 // highlight (entry 69): brightness never falls along the ramp.
 TEST(PictureDemoDisk, PaintRampsRunFromShadowToHighlight) {
@@ -97,18 +144,22 @@ TEST(PictureDemoDisk, PaintRampsRunFromShadowToHighlight) {
     }
 }
 
-// The pixels of swatch i's 25 x 21 area (first row at y 149, second at 170).
+// The pixels of swatch i's two outer rings, where the selection frame goes
+// (first row at y 149, second at 170); the face inside shows the paint.
 std::vector<uint8_t> swatch_pixels(const shot& s, int i) {
     std::vector<uint8_t> px;
     const int x0 = 9 + 25 * (i % 10), y0 = i < 10 ? 149 : 170;
     for (int y = y0; y < y0 + 21; ++y)
-        for (int x = x0; x < x0 + 25; ++x)
-            for (uint8_t v : s.at(x, y)) px.push_back(v);
+        for (int x = x0; x < x0 + 25; ++x) {
+            const bool ring = x < x0 + 2 || x > x0 + 22 || y < y0 + 2 || y > y0 + 18;
+            if (ring)
+                for (uint8_t v : s.at(x, y)) px.push_back(v);
+        }
     return px;
 }
 
 // A page change leaves only the new page's selection framed: the swatch
-// chosen on the page before shows its plain face again.
+// chosen on the page before shows its plain border again.
 TEST(PictureDemoDisk, PageChangeLeavesOneSwatchFramed) {
     DiskRun r(kDemo);
     // Selvane Mirande: 26 paints, two pages. Left from swatch 0 selects 19.
@@ -119,11 +170,117 @@ TEST(PictureDemoDisk, PageChangeLeavesOneSwatchFramed) {
                second = r.screenshot("second"), back = r.screenshot("back");
     ASSERT_TRUE(first.ok() && left.ok() && second.ok() && back.ok());
     ASSERT_TRUE(swatch_pixels(left, 19) != swatch_pixels(first, 19)); // framed
-    EXPECT_TRUE(swatch_pixels(second, 19) == swatch_pixels(first, 19)) << "PgDn";
-    EXPECT_TRUE(swatch_pixels(second, 0) == swatch_pixels(first, 0));
+    ASSERT_TRUE(swatch_pixels(left, 0) == swatch_pixels(first, 1));   // plain again
+    // The second page holds six swatches: the first framed, the rest plain.
+    EXPECT_TRUE(swatch_pixels(second, 0) == swatch_pixels(left, 19)) << "PgDn";
+    EXPECT_TRUE(swatch_pixels(second, 1) == swatch_pixels(first, 1)) << "PgDn";
+    EXPECT_TRUE(swatch_pixels(second, 5) == swatch_pixels(first, 5)) << "PgDn";
     EXPECT_TRUE(swatch_pixels(back, 1) == swatch_pixels(first, 1)) << "PgUp";
     EXPECT_TRUE(swatch_pixels(back, 19) == swatch_pixels(first, 19)) << "PgUp";
     EXPECT_TRUE(swatch_pixels(back, 0) == swatch_pixels(first, 0));
+}
+
+// The paints of a model line in COLORM order: entry k of each as the
+// screenshot shows it.
+std::vector<std::array<uint8_t, 3>> line_paints(const std::string& code, int k) {
+    const table_text colorm = read_table(fs::path(DEMO_DB_TEXTS) / "COLORM.txt");
+    std::vector<std::array<uint8_t, 3>> out;
+    for (const auto& row : colorm.rows) {
+        if (row.size() < 212 || row[0] != code) continue;
+        const size_t i = static_cast<size_t>(k);
+        out.push_back({dac8(std::stoi(row[2 + i])), dac8(std::stoi(row[72 + i])),
+                       dac8(std::stoi(row[142 + i]))});
+    }
+    return out;
+}
+
+// Whether every pixel of the box (x0, y0)-(x1, y1), corners included, is one colour.
+bool uniform(const shot& s, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (s.at(x, y) != s.at(x0, y0)) return false;
+    return true;
+}
+
+// Each swatch of the colour screen shows its paint (the face at its centre in
+// the paint's mid tone, entry 52) on both pages; the slots past a page's
+// paints are empty, and the page button shows only for a line with a second
+// page.
+TEST(PictureDemoDisk, SwatchesShowTheLinesPaints) {
+    const struct {
+        const char* line; // -c option
+        const char* code; // its MODLINECOD
+        bool second_page;
+    } cases[] = {{"-c13", "MIR", true}, {"-c0", "TES", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        DiskRun r(kDemo);
+        std::string script = "key right\nkey enter\nshot first\n";
+        if (c.second_page) script += "key pgdn\nshot second\n";
+        EXPECT_EQ(r.run({c.line}, script), 86) << r.output();
+        const auto paints = line_paints(c.code, 52);
+        ASSERT_FALSE(paints.empty());
+        for (int page = 0; page < (c.second_page ? 2 : 1); ++page) {
+            const shot s = r.screenshot(page == 0 ? "first" : "second");
+            ASSERT_TRUE(s.ok());
+            for (int i = 0; i < 20; ++i) {
+                SCOPED_TRACE("page " + std::to_string(page) + " swatch " + std::to_string(i));
+                const int x0 = 9 + 25 * (i % 10), y0 = i < 10 ? 149 : 170;
+                const size_t paint = static_cast<size_t>(page * 20 + i);
+                if (paint < paints.size())
+                    EXPECT_EQ(s.at(x0 + 12, y0 + 10), paints[paint]);
+                else
+                    EXPECT_TRUE(uniform(s, x0, y0, x0 + 24, y0 + 20)) << "an empty slot shows";
+            }
+            EXPECT_EQ(uniform(s, 263, 148, 313, 165), !c.second_page) << "the page button";
+        }
+    }
+}
+
+// The first colour name is spaced as every later one: the name plate after
+// Right and Left (the same colour chosen again) is the one shown at first.
+TEST(PictureDemoDisk, FirstColourNameIsSpacedLikeTheRest) {
+    DiskRun r(kDemo);
+    EXPECT_EQ(
+        r.run({"-c13"}, "key right\nkey enter\nshot first\nkey right\nkey left\nshot again\n"), 86)
+        << r.output();
+    const shot first = r.screenshot("first"), again = r.screenshot("again");
+    ASSERT_TRUE(first.ok() && again.ok());
+    int differ = 0;
+    for (int y = 8; y < 32; ++y)
+        for (int x = 0; x < 320; ++x) differ += first.at(x, y) != again.at(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+// The help hides the key legend below its panel while it shows.
+TEST(PictureDemoDisk, HelpHidesTheKeyLegend) {
+    DiskRun r(kDemo);
+    EXPECT_EQ(r.run({"-c13"}, "key right\nkey enter\nkey f1\nshot help\n"), 86) << r.output();
+    const shot s = r.screenshot("help");
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(uniform(s, 0, 197, 319, 199));
+}
+
+// The questionnaire's text fields show at rest, where their background is
+// the page's own colour: each has a frame just outside it.
+TEST(PictureDemoDisk, QuestionnaireFieldsShowAtRest) {
+    DiskRun r(kDemo);
+    // The introduction, how to answer, pages 2 and 3, then page 4 with its six
+    // text fields at x 40, rows 126 + 20 i.
+    EXPECT_EQ(r.run({"-n8"}, "wait 3000\nkey pgdn\nwait 3000\nkey pgdn\nkey pgdn\nkey pgdn\n"
+                             "shot texts\n"),
+              86)
+        << r.output();
+    const shot s = r.screenshot("texts");
+    ASSERT_TRUE(s.ok());
+    for (int i = 1; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const int row = 126 + 20 * i;
+        const auto page = s.at(34, row + 4);
+        EXPECT_NE(s.at(38, row + 4), page) << "left edge";
+        EXPECT_NE(s.at(100, row - 2), page) << "top edge";
+        EXPECT_EQ(s.at(100, row + 4), page) << "the field inside";
+    }
 }
 
 TEST(PictureDemoDisk, TourOverEveryScreenLogsNothing) {

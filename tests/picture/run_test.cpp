@@ -1,5 +1,7 @@
 // Whole runs of VAKOGLIM headless: command line, quit keys, memory notice,
 // hand-over, the vehicle list, the colour screen, the profile page and help.
+#include <algorithm>
+
 #include "picture_support.h"
 
 namespace pictest {
@@ -43,10 +45,11 @@ TEST(PictureRun, CommandLineChoosesTheFirstModelLine) {
 }
 
 TEST(PictureRun, StartStatesThatEndAtOnceHandOver) {
-    // -n0 and -n99 end the machine with -1; Esc on the questionnaire's final
-    // page and on the exit screen end it with Esc. "x-n5" reads from its third
-    // character on, which is "n5": state 0.
-    for (const char* arg : {"-n0", "-n99", "-n23", "-n24", "-n7", "x-n5", "/x-n0"}) {
+    // -n0 and -n99 end the machine with -1; Esc on the exit screen ends it
+    // with Esc. "x-n5" reads from its third character on, which is "n5":
+    // state 0. (The questionnaire's pages need its wheel picture, which this
+    // disk has not: they are started on the demo disk below.)
+    for (const char* arg : {"-n0", "-n99", "-n24", "-n7", "x-n5", "/x-n0"}) {
         DiskRun r;
         r.database({});
         EXPECT_EQ(r.run({arg}, "key esc\n"), 0) << arg << r.output();
@@ -283,6 +286,44 @@ TEST(PictureRun, ColourScreenWithoutColours) {
         << r.errors_log();
 }
 
+// A table that the disk cannot read (the machine's injected disk fault): the
+// kit reports it by name and waits for a key. One read at start-up leaves no
+// model lines, and the program hands over at once; the colour names, read by
+// the colour screen, leave that screen working without them.
+TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
+    const struct {
+        const char* table;
+        const char* reported;
+        bool at_start;
+    } cases[] = {{"COLORM.DBF", "COLORM.DBF", true},
+                 {"colorm.cdx", "COLORM.CDX", true},
+                 {"COLOR.DBF", "COLOR.DBF", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        DiskRun r;
+        r.database({});
+        r.env("VPC_FAULT", std::string("disk:") + c.table);
+        r.env("VPC_ECHO", "1");
+        const int code =
+            r.run({"-c1"}, kToColours + "key space\nshot colours\nkey esc\nshot menu\n");
+        EXPECT_NE(r.output().find("File Name: " + std::string(c.reported)), std::string::npos)
+            << r.output();
+        if (c.at_start) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(r.execs(), (std::vector<std::string>{kReturnFailed, kGameFormFailed}));
+            continue;
+        }
+        EXPECT_EQ(code, kScriptEnd) << r.output();
+        // The swatch panel's frame colour: the colour screen is up.
+        const shot colours = r.screenshot("colours");
+        ASSERT_TRUE(colours.ok());
+        const auto panel = fixture_colour(248);
+        EXPECT_EQ(colours.at(6, 148),
+                  (std::array<uint8_t, 3>{dac8(panel[0]), dac8(panel[1]), dac8(panel[2])}));
+        EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
+    }
+}
+
 TEST(PictureRun, ColourScreenUnknownColourCode) {
     DiskRun r;
     db_shape s;
@@ -361,6 +402,63 @@ TEST(PictureRun, HelpRestoresTheFrameExactly) {
             << c.name << r.output();
         EXPECT_EQ(r.shot_bytes("before"), r.shot_bytes("after")) << c.name;
         EXPECT_NE(r.shot_bytes("before"), r.shot_bytes("help")) << c.name;
+    }
+}
+
+} // namespace
+} // namespace pictest
+
+namespace pictest {
+namespace {
+
+// Number of distinct colours of a screenshot (1: a blank screen).
+size_t colours_in(const shot& s) {
+    std::vector<uint32_t> seen;
+    for (size_t i = 0; i + 2 < s.rgb.size(); i += 3) {
+        const uint32_t c = uint32_t{s.rgb[i]} << 16 | uint32_t{s.rgb[i + 1]} << 8 | s.rgb[i + 2];
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+        if (seen.size() > 8) break;
+    }
+    return seen.size();
+}
+
+// Every start state on the demo disk: a screen in the mode it draws in, left
+// with Esc to the end, or (no screen) an end at once; never a fatal error or
+// a key wait on a hidden text screen.
+TEST(PictureRun, EveryStartStateDrawsInItsModeOrEndsAtOnce) {
+    enum class Start { ends, mode13, mode16 };
+    struct start_case {
+        std::string arg;
+        Start start;
+    };
+    std::vector<start_case> cases = {{"-n", Start::ends},
+                                     {"-n-1", Start::ends},
+                                     {"-n99", Start::ends},
+                                     {"-n1000", Start::ends},
+                                     {"-n65537", Start::ends}};
+    for (int n = 0; n <= 25; ++n) {
+        const Start s = n == 0 || n >= 24 ? Start::ends : n <= 7 ? Start::mode13 : Start::mode16;
+        cases.push_back({"-n" + std::to_string(n), s});
+    }
+    for (const start_case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        DiskRun r(DEMO_DISK);
+        EXPECT_EQ(r.run({c.arg, "-c0"}, "shot start\nkey esc\nkey esc\nkey esc\nkey esc\n"), 0)
+            << r.output();
+        EXPECT_EQ(r.execs(), (std::vector<std::string>{kReturnFailed, kGameFormFailed}));
+        const shot s = r.screenshot("start");
+        if (c.start == Start::ends) {
+            EXPECT_FALSE(s.ok());
+            continue;
+        }
+        ASSERT_TRUE(s.ok());
+        EXPECT_EQ(s.width, c.start == Start::mode13 ? 320 : 640);
+        EXPECT_EQ(s.height, c.start == Start::mode13 ? 200 : 480);
+        EXPECT_GT(colours_in(s), 2u) << "a drawn screen";
+        const int n = std::atoi(c.arg.c_str() + 2);
+        if (n >= 10 && n <= 23) { // a page filled over the wheel, its corners alike
+            EXPECT_EQ(s.at(34, 49), s.at(34, 380));
+        }
     }
 }
 

@@ -4,6 +4,10 @@
 // and the hand-over to the multimedia interface at the end.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -90,6 +94,58 @@ TEST(Questionnaire, PrinterOffLineAsksAgainAndNoCancels) {
               0);
     EXPECT_EQ(disk.letter(), "");
     EXPECT_EQ(disk.handed_to(), "VAKOINTE.EXE\t-Return\n");
+}
+
+// True when process `pid` is gone, or goes within `ms` milliseconds.
+bool process_ends(pid_t pid, int ms) {
+    for (int waited = 0; ::kill(pid, 0) == 0; waited += 10) {
+        if (waited >= ms) return false;
+        ::usleep(10000);
+    }
+    return true;
+}
+
+// A printer that does not print brings up the printer error: the error form
+// of the printer-ready dialog for a target that cannot be had, the
+// critical-error box for a command that fails or never reads. Its answer
+// cancels the letter and leaves the final page as it was; nothing is printed
+// and no printer command outlives the run.
+TEST(Questionnaire, PrinterThatDoesNotPrintShowsThePrinterError) {
+    const struct {
+        const char* what;
+        std::string printer;
+        const char* answer; // to the printer error
+    } cases[] = {
+        {"folder that does not exist", "/no/such/folder/PRN.TXT", "key n\n"},
+        {"command not found", "|/no/such/lp", "key n\n"},
+        {"command exits 1", "|false", "key esc\n"},
+        {"command never reads", "|./printer.sh", "key esc\n"},
+    };
+    std::string to_final = "wait 3000\nkey pgdn\nwait 3000\nkey pgdn\n";
+    for (int page = 0; page < 13; ++page) to_final += "key pgdn\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuestDisk disk;
+        std::ofstream(disk.dir / "printer.sh")
+            << "#!/bin/sh\necho $$ > printer.pid\nexec sleep 30\n";
+        fs::permissions(disk.dir / "printer.sh", fs::perms::owner_all);
+        const std::string script = to_final + "shot final\nkey f7\nkey y\nshot error\n" + c.answer +
+                                   "shot back\nkey esc\n";
+        EXPECT_EQ(disk.run(script, {"-n8", "-c0"},
+                           {{"VPC_PRINTER", c.printer}, {"VPC_SHOTS", disk.dir.string()}}),
+                  0);
+        const std::string final_page = slurp(disk.dir / "final.png");
+        ASSERT_FALSE(final_page.empty());
+        EXPECT_NE(slurp(disk.dir / "error.png"), final_page);
+        EXPECT_EQ(slurp(disk.dir / "back.png"), final_page);
+        EXPECT_EQ(disk.letter(), "");
+        EXPECT_EQ(disk.handed_to(), "VAKOINTE.EXE\t-Return\n");
+        const std::string pid = slurp(disk.dir / "printer.pid");
+        EXPECT_EQ(pid.empty(), c.printer != "|./printer.sh");
+        if (!pid.empty()) {
+            EXPECT_TRUE(process_ends(std::stoi(pid), 2000)) << pid;
+        }
+    }
 }
 
 TEST(Questionnaire, NoAtTheQuestionPrintsNothing) {

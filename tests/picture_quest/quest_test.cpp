@@ -11,10 +11,13 @@
 
 #include "../library/libbase_fixture.h"
 #include "egacrit.h"
+#include "getkey.h"
 #include "pc/machine.h"
+#include "pc/pc.h"
 #include "quest.h"
 #include "set_boxp.h"
 #include "sounds.h"
+#include "textout.h"
 #include "textwind.h"
 #include "vidlib.h"
 
@@ -91,14 +94,9 @@ class Letter : public testing::TestWithParam<LetterCase> {
     }
 };
 
-void send(const std::vector<std::string>& pieces) {
-    for (const std::string& p : pieces) prn_indent_string(p.c_str());
-    prn_putc('\f');
-}
-
 TEST_P(Letter, PrintsByteForByte) {
     GetParam().answers();
-    send(letter_pieces(12, 26, 2026));
+    send_letter(12, 26, 2026);
     const std::string got = slurp(dir / "PRN.TXT");
     const fs::path golden = fs::path(QUEST_GOLDEN_DIR) / GetParam().golden;
     if (std::getenv("QUEST_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;
@@ -122,6 +120,63 @@ TEST_F(Letter, PrinterErrorStopsTheRest) {
     EXPECT_EQ(prn_putc('B'), 'N');
     prn_indent_line("more");
     EXPECT_EQ(slurp(dir / "PRN.TXT"), "A");
+}
+
+// The printing window over the dialog area in text mode, and its removal,
+// which puts back the screen and the cursor as they were.
+TEST(PrintingWindow, ShowsItsLineAndHidingRestoresTheScreen) {
+    boot_machine();
+    for (int row = 0; row < 25; ++row)
+        text_string(std::string(80, static_cast<char>('a' + row % 26)).c_str(), 0x1E, row, 0);
+    std::vector<std::string> before;
+    for (int row = 0; row < 25; ++row) before.push_back(screen_row(row));
+    auto window = show_printing_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(screen_row(12).substr(26, 24), "Printing, please wait...");
+    EXPECT_EQ(screen_attr(12, 26), 0xF0);
+    EXPECT_EQ(screen_attr(10, 23), 0xF0); // the box
+    EXPECT_EQ(screen_row(12).substr(0, 22), before[12].substr(0, 22));
+    hide_printing_window(std::move(window));
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(screen_row(row), before[row]) << row;
+    EXPECT_EQ(screen_attr(12, 26), 0x1E);
+    hide_printing_window(nullptr); // nothing saved: nothing to do
+}
+
+// Printing a list of lines after the printer-ready dialog: each line after
+// five blanks, then a form feed; 'Y' only when it all went to the printer.
+TEST(PrintLines, AsksAndPrintsTheLines) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* printer; // "" a file
+        const char* fault;
+        int result;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"ready", "key y\n", "", "", 'Y', "     one\n\r     two\n\r\f"},
+        {"no at the question", "key n\n", "", "", KEY_ESC, ""},
+        {"off line, no at the error form", "key y\nkey n\n", "", "printer", KEY_ESC, ""},
+        {"command exits 1, stopped at the box", "key y\nkey esc\n", "|false", "", KEY_ESC, ""},
+        {"no printer command", "key y\nkey n\n", "|/no/such/lp", "", KEY_ESC, ""},
+    };
+    const char* const lines[] = {"one", "two", nullptr};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char tmpl[] = "/tmp/vako-lines-XXXXXX";
+        const fs::path dir = mkdtemp(tmpl);
+        pc::Config cfg;
+        cfg.script_text = std::string(c.keys) + "wait 600000\nkey f12\n";
+        cfg.printer = *c.printer ? std::string(c.printer) : (dir / "PRN.TXT").string();
+        cfg.fault = c.fault;
+        boot_machine(cfg);
+        install_ega_handlers();
+        EXPECT_EQ(print_lines(lines), c.result);
+        EXPECT_EQ(slurp(dir / "PRN.TXT"), c.printed);
+        EXPECT_FALSE(pc::kbhit());
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 }
 
 TEST(LetterPieces, EveryPieceOnItsOwnAfterFiveBlanks) {
@@ -272,6 +327,19 @@ TEST(GraphicsDialog, ErrorFormAnswersAndPutsTheScreenBack) {
         for (unsigned y = 140; y < 260; y += 3)
             for (unsigned x = 170; x < 470; x += 3) ASSERT_EQ(pixel(x, y), 2) << x << "," << y;
     }
+}
+
+// The graphics form of the printing window: the box in the background colour
+// of attribute F0h, outlined, and the screen put back when it is hidden.
+TEST(GraphicsDialog, PrintingWindowAndItsRemoval) {
+    boot_mode3("");
+    auto window = show_printing_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(pixel(178, 146), 15); // the box's background
+    EXPECT_EQ(pixel(180, 200), 0);  // its outline
+    hide_printing_window(std::move(window));
+    for (unsigned y = 140; y < 260; y += 3)
+        for (unsigned x = 170; x < 470; x += 3) ASSERT_EQ(pixel(x, y), 2) << x << "," << y;
 }
 
 } // namespace

@@ -1,7 +1,12 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pc/dos.h"
 #include "pc/pc.h"
@@ -395,14 +400,87 @@ TEST(DosPrinter, CommandThatStopsReadingIsAWriteFault) {
 }
 
 // A command that neither reads nor exits: the write that fills the pipe fails
-// as a device fault once the grace is over, and closing does not wait on it.
+// as a device fault once the grace is over, and the command is ended.
 TEST(DosPrinter, CommandThatHangsIsEndedAfterTheGrace) {
     TempDir dir;
-    for (const bool big_write : {true, false}) {
-        SCOPED_TRACE(big_write ? "write stalls" : "close waits");
+    pc::Config cfg;
+    cfg.printer = "|sleep 600";
+    cfg.printer_grace_ms = 50;
+    fresh_machine(cfg);
+    g_calls.clear();
+    g_answers = {3};
+    g_ready_after = 99;
+    pc::set_int24(&recording_handler);
+    const int h = dos::create("PRN");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(dos::write(h, bytes("x")), 1); // starts the command
+    const pid_t pid = pc::machine().dos.files[static_cast<size_t>(h)].pid;
+    ASSERT_GT(pid, 0);
+    const std::string data(1 << 20, 'x');
+    EXPECT_EQ(dos::write(h, bytes(data)), -1);
+    EXPECT_EQ(dos::last_error(), dos::err_fail_int24);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
+    EXPECT_NE(::kill(pid, 0), 0); // ended and reaped
+    EXPECT_EQ(dos::close(h), 0);  // the stopped job raises nothing more
+    EXPECT_EQ(g_calls.size(), 1u);
+}
+
+namespace {
+
+// A shell script in the current folder, made executable, for a printer command.
+std::string script(const TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.file(name);
+    write_file(path, "#!/bin/sh\n" + body);
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+} // namespace
+
+// A printer whose target does not print is a device fault of the write or, at
+// the latest, of the close: a command that cannot start, exits with a status
+// other than 0, or does not take all its output; a file that cannot be opened.
+// The printer status of a handle already says so for a target that cannot be had.
+TEST(DosPrinter, TargetThatDoesNotPrintIsADeviceFault) {
+    struct Case {
+        const char* what;
+        std::string printer; // "" the default PRN.TXT
+        void (*setup)(const TempDir&);
+        uint16_t code;     // the DOS error code of the fault
+        bool status_ready; // the handle's output status before the write
+    };
+    const Case cases[] = {
+        {"command not found", "|/no/such/lp", nullptr, 0x02, false},
+        {"no command", "|", nullptr, 0x02, false},
+        {"exits 1", "|false", nullptr, 0x0A, true},
+        {"exits 3 after reading everything", "|./exit3.sh", nullptr, 0x0A, true},
+        {"takes nothing and exits 0", "|true", nullptr, 0x0A, true},
+        {"takes nothing before the close", "|sleep 30", nullptr, 0x0A, true},
+        {"folder that does not exist", "no/such/folder/PRN.TXT", nullptr, 0x02, false},
+        {"PRN.TXT is a folder", "",
+         [](const TempDir& d) { std::filesystem::create_directory(d.file("PRN.TXT")); }, 0x02,
+         false},
+        {"PRN.TXT a link to a file out of the folder", "",
+         [](const TempDir& d) {
+             write_file(d.path + "-outside.txt", "");
+             std::filesystem::create_symlink(d.path + "-outside.txt", d.file("PRN.TXT"));
+         },
+         0x02, false},
+        {"PRN.TXT a dangling link out of the folder", "",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink(d.path + "-outside.txt", d.file("PRN.TXT"));
+         },
+         0x02, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        script(dir, "exit3.sh", "cat >/dev/null\nexit 3\n");
+        if (c.setup) c.setup(dir);
         pc::Config cfg;
-        cfg.printer = "|sleep 600";
-        cfg.printer_grace_ms = 50;
+        cfg.printer = c.printer.empty() ? "PRN.TXT" : c.printer;
+        cfg.printer_grace_ms = 100;
         fresh_machine(cfg);
         g_calls.clear();
         g_answers = {3};
@@ -410,19 +488,164 @@ TEST(DosPrinter, CommandThatHangsIsEndedAfterTheGrace) {
         pc::set_int24(&recording_handler);
         const int h = dos::create("PRN");
         ASSERT_GE(h, 0);
-        const pid_t pid = pc::machine().dos.files[static_cast<size_t>(h)].pid;
+        EXPECT_EQ(dos::output_status(h), c.status_ready ? 0xFF : 0x00);
+        const long wrote = dos::write(h, bytes("the report\f"));
+        const int write_error = dos::last_error();
+        const int closed = dos::close(h);
+        EXPECT_TRUE(wrote == -1 || closed == -1) << wrote << " " << closed;
+        EXPECT_EQ(wrote == -1 ? write_error : dos::last_error(), dos::err_fail_int24);
+        ASSERT_EQ(g_calls.size(), 1u);
+        EXPECT_EQ(g_calls[0].ax & 0x8100, 0x8100); // a device, writing
+        EXPECT_EQ(g_calls[0].di & 0xFF, c.code);
+        EXPECT_EQ(g_calls[0].device, "PRN     ");
+        EXPECT_EQ(read_file(dir.path + "-outside.txt"), "");
+        std::filesystem::remove(dir.path + "-outside.txt");
+    }
+}
+
+// Retry after a failed close starts the command again and gives it the whole
+// job; an ignored fault ends the job and raises nothing more.
+TEST(DosPrinter, RetryAtTheCloseSendsTheWholeJobAgain) {
+    TempDir dir;
+    const std::string out = dir.file("printed.out");
+    // Fails the first time (after reading everything), prints the second.
+    const std::string cmd = script(dir, "flaky.sh",
+                                   "if [ -e tried ]; then cat > printed.out; exit 0; fi\n"
+                                   "touch tried; cat > /dev/null; exit 1\n");
+    const struct {
+        int answer;
+        int closed;
+        const char* printed;
+    } cases[] = {{1, 0, "first part, second part"}, {0, 0, ""}, {3, -1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::filesystem::remove(dir.file("tried"));
+        std::filesystem::remove(out);
+        pc::Config cfg;
+        cfg.printer = "|" + cmd;
+        fresh_machine(cfg);
+        g_calls.clear();
+        g_answers = {c.answer, 3};
+        g_ready_after = 99;
+        pc::set_int24(&recording_handler);
+        const int h = dos::create("PRN");
+        EXPECT_EQ(dos::write(h, bytes("first part, ")), 12);
+        EXPECT_EQ(dos::write(h, bytes("second part")), 11);
+        EXPECT_EQ(dos::close(h), c.closed);
+        EXPECT_EQ(g_calls.size(), 1u);
+        EXPECT_EQ(read_file(out), c.printed);
+    }
+}
+
+// The standard printer handle, which the program never closes, ends its
+// command within the grace when the program ends; commit ends its job.
+TEST(DosPrinter, StandardPrinterEndsItsCommandAtExitAndOnCommit) {
+    TempDir dir;
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "exit");
+        pc::Config cfg;
+        cfg.printer = "|sleep 600";
+        cfg.printer_grace_ms = 50;
+        fresh_machine(cfg);
+        g_calls.clear();
+        g_answers = {0};
+        g_ready_after = 99;
+        pc::set_int24(&recording_handler);
+        EXPECT_EQ(dos::write(4, bytes("letter\f")), 7);
+        const pid_t pid = pc::machine().dos.files[4].pid;
         ASSERT_GT(pid, 0);
-        const std::string data(big_write ? 1 << 20 : 100, 'x');
-        if (big_write) {
-            EXPECT_EQ(dos::write(h, bytes(data)), -1);
-            EXPECT_EQ(dos::last_error(), dos::err_fail_int24);
-            ASSERT_EQ(g_calls.size(), 1u);
-            EXPECT_EQ(g_calls[0].di & 0xFF, 0x0A);
+        if (commit) {
+            EXPECT_EQ(dos::commit(4), 0); // ignored
+            EXPECT_EQ(g_calls.size(), 1u);
         } else {
-            EXPECT_EQ(dos::write(h, bytes(data)), 100);
+            EXPECT_THROW(pc::exit(0), pc::ProgramExit);
             EXPECT_TRUE(g_calls.empty());
         }
-        EXPECT_EQ(dos::close(h), 0);
         EXPECT_NE(::kill(pid, 0), 0); // ended and reaped
     }
+}
+
+// The DOS device names, in any case, with an extension or a colon, open
+// devices and never make or read a host file.
+TEST(DosDevices, DeviceNamesNeverBecomeHostFiles) {
+    enum class Dev { nul, console, printer, absent };
+    const struct {
+        const char* name;
+        Dev dev;
+    } cases[] = {{"NUL", Dev::nul},          {"nul", Dev::nul},         {"Nul:", Dev::nul},
+                 {"NUL.TXT", Dev::nul},      {"nul.dat", Dev::nul},     {"CON", Dev::console},
+                 {"con:", Dev::console},     {"Con.Log", Dev::console}, {"LPT1", Dev::printer},
+                 {"lpt1.out", Dev::printer}, {"AUX", Dev::absent},      {"aux.dat", Dev::absent},
+                 {"COM1", Dev::absent},      {"com4:", Dev::absent},    {"LPT2", Dev::absent},
+                 {"LPT3", Dev::absent},      {"CLOCK$", Dev::absent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir.file("data.dat"), "host file");
+        fresh_machine();
+        const int made = dos::create(c.name);
+        if (c.dev == Dev::absent) {
+            EXPECT_EQ(made, -1);
+            EXPECT_EQ(dos::last_error(), dos::err_access_denied);
+            EXPECT_EQ(dos::open(c.name, dos::Mode::read), -1);
+            EXPECT_EQ(dos::open_append(c.name), -1);
+            EXPECT_EQ(dos::access(c.name, 0), -1);
+        } else {
+            ASSERT_GE(made, 0);
+            EXPECT_EQ(dos::write(made, bytes("out")), 3);
+            EXPECT_EQ(dos::close(made), 0);
+            EXPECT_EQ(dos::access(c.name, 0), 0);
+            const int r = dos::open(c.name, dos::Mode::read);
+            if (c.dev == Dev::nul) {
+                ASSERT_GE(r, 0);
+                std::array<uint8_t, 8> buf{};
+                EXPECT_EQ(dos::read(r, buf), 0); // at once the end of the file
+                dos::close(r);
+            } else if (c.dev == Dev::console) {
+                ASSERT_GE(r, 0);
+                std::array<uint8_t, 8> buf{};
+                EXPECT_EQ(dos::read(r, buf), -1); // keyboard input comes through no handle
+                dos::close(r);
+            } else {
+                EXPECT_EQ(r, -1); // the printer gives no input
+            }
+        }
+        EXPECT_EQ(pc::machine().rec.console, c.dev == Dev::console ? "out" : "");
+        EXPECT_EQ(pc::machine().rec.printer, c.dev == Dev::printer ? "out" : "");
+        EXPECT_FALSE(dos::resolve(c.name).has_value());
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            left.push_back(e.path().filename().string());
+        const std::vector<std::string> expect =
+            c.dev == Dev::printer ? std::vector<std::string>{"PRN.TXT", "data.dat"}
+                                  : std::vector<std::string>{"data.dat"};
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expect);
+    }
+}
+
+// A FIFO, a socket or a folder where a file is looked for is no file: the
+// open fails at once (it never waits for a writer) and nothing is made.
+TEST(DosFiles, OnlyRegularFilesOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(10); // a hanging open ends the child, and the test fails
+            TempDir dir;
+            ::mkfifo(dir.file("vakoglim.res").c_str(), 0644);
+            std::filesystem::create_directory(dir.file("FOLDER.DAT"));
+            fresh_machine();
+            bool ok = true;
+            for (const char* name : {"VAKOGLIM.RES", "folder.dat"}) {
+                ok = ok && dos::open(name, dos::Mode::read) == -1;
+                ok = ok && dos::open(name, dos::Mode::read_write) == -1;
+                ok = ok && dos::open(name, dos::Mode::write) == -1;
+                ok = ok && dos::create(name) == -1 && dos::open_append(name) == -1;
+            }
+            ok = ok && !dos::resolve("vakoglim.res").has_value();
+            ok = ok && dos::open("VAKOGLIM.RES", dos::Mode::read) == -1 &&
+                 dos::last_error() == dos::err_file_not_found;
+            std::_Exit(ok ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
 }

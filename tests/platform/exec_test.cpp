@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 
 #include <cstdlib>
 
@@ -168,6 +169,29 @@ TEST(Programs, OpenDosFilesAreNotInherited) {
     const size_t nl = runs.find('\n');
     ASSERT_NE(nl, std::string::npos);
     EXPECT_EQ(runs.substr(0, nl + 1), runs.substr(nl + 1)) << runs;
+}
+
+// A printer command, also the standard printer's, is ended before the program
+// hands over, so it does not outlive the chain.
+TEST(Programs, PrinterCommandEndsBeforeAHandOver) {
+    TempDir dir;
+    install(dir.path, "ZOOMRA.EXE");
+    StandinEnv env(dir);
+    pc::Config cfg;
+    cfg.printer = "|sleep 600";
+    cfg.printer_grace_ms = 50;
+    fresh_machine(cfg);
+    const int prn = pc::dos::create("PRN");
+    const uint8_t text[] = {'x'};
+    ASSERT_EQ(pc::dos::write(prn, text), 1);
+    ASSERT_EQ(pc::dos::write(4, text), 1);
+    const pid_t pids[] = {pc::machine().dos.files[static_cast<size_t>(prn)].pid,
+                          pc::machine().dos.files[4].pid};
+    EXPECT_EQ(pc::spawn("ZOOMRA.EXE", {}, false), 0);
+    for (const pid_t pid : pids) {
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid, 0), 0); // ended and reaped
+    }
 }
 
 TEST(Programs, ExecFailureReturnsMinusOneAndIsRecorded) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <png.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,15 @@ inline std::optional<Image> load_png(const std::string& path) {
     out.rgb.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) return std::nullopt;
     return out;
+}
+
+// True when process `pid` is gone, or goes within `ms` milliseconds.
+inline bool process_ends(pid_t pid, int ms) {
+    for (int waited = 0; ::kill(pid, 0) == 0; waited += 10) {
+        if (waited >= ms) return false;
+        ::usleep(10000);
+    }
+    return true;
 }
 
 // One run of QUOVANTD in its own copy of a disk folder.

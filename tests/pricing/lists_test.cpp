@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "drawlog.h"
 #include "driver.h"
 #include "ind_opt.h"
 #include "model.h"
@@ -18,6 +19,7 @@
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "quoved.h"
+#include "screen.h"
 #include "variant.h"
 #include "vgastart.h"
 #include "vmode.h"
@@ -141,6 +143,37 @@ TEST(PricingLists, SixPackagesAreAllReached) {
     EXPECT_EQ(CURRENT_PEP, 4);
     run_screen(kToPgUp + "key left\n", [] { options(0); });
     EXPECT_EQ(CURRENT_PEP, 5);
+}
+
+// Six packages: every label and price is drawn whole inside the screen, and
+// a click on the sixth label chooses the sixth package.
+TEST(PricingLists, SixPackagesAreAllOnTheScreen) {
+    std::vector<std::string> names, prices;
+    run_screen(kToPgUp + "click 600 31\nwait 6000\n", [&] {
+        for (int p = 0; p < num_pep; ++p) {
+            names.emplace_back(pep_names[p]);
+            std::string t = price_to_buf(static_cast<float>(pep_price[p]), 1, 0);
+            t.erase(t.find_last_not_of(' ') + 1);
+            prices.push_back(t);
+        }
+        drawlog_enable(true);
+        options(0);
+    });
+    EXPECT_EQ(CURRENT_PEP, 5);
+    ASSERT_EQ(names.size(), 6u);
+    const draw_record& rec = drawlog_get();
+    const auto drawn_whole = [&](const std::string& text, int y0, int y1) {
+        for (const draw_text_run& t : rec.texts)
+            if (t.text == text && t.ink.y0 >= y0 && t.ink.y1 <= y1 && t.ink.x0 >= 0 &&
+                t.ink.x1 <= 640)
+                return true;
+        return false;
+    };
+    for (size_t p = 0; p < names.size(); ++p) {
+        EXPECT_TRUE(drawn_whole(names[p], 18, 56)) << "label of package " << p;
+        EXPECT_TRUE(drawn_whole(prices[p], 348, 366)) << "price of package " << p;
+    }
+    drawlog_enable(false);
 }
 
 // The highlight of the individual options walks item by item; the window

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "egacrit.h"
 #include "model.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -241,6 +242,49 @@ TEST_F(ReportTest, NothingIsWrittenWhileThePrinterIsClosed) {
     const std::string got = slurp(dir_ / "PRN.TXT");
     EXPECT_EQ(got.rfind("earlier report\f\n\n  PRICE SUMMARY: Vako Alpha, Alpha Sedan", 0), 0u)
         << got;
+}
+
+namespace {
+
+int g_boxes = 0;
+int g_answer = 0; // 1 retry (the printer is then ready), else a stop as the box's Esc
+
+int box_handler(uint16_t, uint16_t, uint16_t, uint16_t) {
+    ++g_boxes;
+    if (g_answer == 1) {
+        pc::machine().config.fault.clear();
+        return 1;
+    }
+    printer_error_flag = 1;
+    return 0;
+}
+
+} // namespace
+
+// A printer fault during the report: a retry prints the whole report; a stop
+// ends it at that write, and the run is not reported as printed.
+TEST_F(ReportTest, PrinterFaultRetriesOrStopsTheWholeRun) {
+    start("Vako Alpha", 0);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int& f : print_flags) f = 1;
+    ASSERT_TRUE(report_open());
+    all_print();
+    ASSERT_TRUE(report_close());
+    const std::string full = slurp(dir_ / "PRN.TXT");
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        fs::remove(dir_ / "PRN.TXT");
+        pc::machine().config.fault = "printer";
+        pc::set_int24(&box_handler);
+        g_boxes = 0;
+        g_answer = answer;
+        ASSERT_TRUE(report_open());
+        all_print();
+        EXPECT_EQ(report_close(), answer == 1);
+        EXPECT_EQ(g_boxes, 1);
+        EXPECT_EQ(slurp(dir_ / "PRN.TXT"), answer == 1 ? full : "");
+    }
+    pc::set_int24(nullptr);
 }
 
 // ---- the summary's checked formatter ----

@@ -36,6 +36,23 @@ TEST(PricingScreen, PriceToBuf) {
     }
 }
 
+// A credit is written as a price list writes it: the minus before the dollar.
+TEST(PricingScreen, CreditsPutTheMinusBeforeTheDollarSign) {
+    const std::pair<const char*, const char*> words[] = {
+        {"-390  ", "-$390 "}, {"   -175", "  -$175"}, {"-1,250", "-$1,250"},
+        {"650   ", "650   "}, {"-95", "-$95"},        {"", ""},
+    };
+    for (const auto& [in, out] : words) EXPECT_EQ(credit_text(in), out) << in;
+    const std::pair<const char*, const char*> lines[] = {
+        {"Individual options .... $-175   ", "Individual options .... -$175   "},
+        {"Total: $-1,325", "Total: -$1,325"},
+        {"Total: $175", "Total: $175"},
+        {"$- a dash after the sign stays", "$- a dash after the sign stays"},
+        {"$-9 and $-10", "-$9 and -$10"},
+    };
+    for (const auto& [in, out] : lines) EXPECT_EQ(credit_sign_first(in), out) << in;
+}
+
 TEST(PricingScreen, ConvertMsrpRemovesEveryComma) {
     const std::pair<const char*, double> cases[] = {
         {" 12,995", 12995}, {"1,234,567", 1234567}, {"   999", 999}, {" n/a", 0}, {"", 0},

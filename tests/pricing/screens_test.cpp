@@ -8,6 +8,8 @@
 // 50), 16 and 17 its added wind deflector (55) and sunshade (45), ...
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 
 #include "e2e_support.h"
@@ -209,24 +211,68 @@ TEST_P(PricingScreens, PrintedResult) {
 INSTANTIATE_TEST_SUITE_P(Cases, PricingScreens, ::testing::ValuesIn(screen_cases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// The first and the last item of line 0's fourth model's 222A ticked through
+// the screen: the 2.0L engine, a credit of 390, and the bodyside mouldings,
+// 65. The total counts both, and a credit is written "-$390".
+TEST(PricingPrint, FirstAndLastItemsAndCredits) {
+    Disk d;
+    const std::string fourth_model = "key alt+m\n" + W + "key tab\nkey tab\n" + keys("up", 40) +
+                                     "key tab\n" + keys("down", 3) + "key alt+o\n" + W;
+    const std::string ends =
+        open_212a + "key enter\n" + keys("down", 18) + "key enter\nkey alt+o\n" + W;
+    ASSERT_EQ(run(d, W + fourth_model + ends + print_report({3}) + quit), 0) << d.records;
+    const std::string p = d.printer();
+    for (const std::string& s :
+         {opt_line('x', I4, "-$390 "), opt_line('x', "Bodyside protection mouldings", "65    "),
+          std::string("PREFERRED EQUIPMENT PACKAGE: 222A"),
+          std::string("\n\n  Individual options ........................... -$325   \n"),
+          std::string("\n       Total Additional Options: -$325   ")})
+        EXPECT_TRUE(has(p, s)) << s << "\n" << p;
+}
+
 } // namespace
 
 namespace {
 
-// A printer that is not ready: every write brings up the critical-error box,
-// Esc lets the write pass and the report goes on; the program then leaves
-// the print menu and Esc on the main menu hands over to the launcher.
-TEST(PricingPrint, PrinterNotReadyGoesThroughTheCriticalErrorBox) {
-    Disk d;
-    std::string s = start_at_line0() + "key alt+t\n" + W + "shot menu\nkey alt+o\nshot box\n";
-    s += keys("esc", 120);
-    ASSERT_EQ(d.start(s, {}, {"VPC_FAULT=printer"}), 0) << d.records;
-    EXPECT_EQ(d.printer(), "");
-    EXPECT_EQ(d.lines("exec").size(), 1u) << d.records;
-    const auto menu = pricing_test::load_png(d.shot("menu"));
-    const auto box = pricing_test::load_png(d.shot("box"));
-    ASSERT_TRUE(menu && box);
-    EXPECT_FALSE(*menu == *box);
+// A printer that does not print: off line, a command that exits with a status
+// other than 0, cannot start or never reads, a file in a folder that does not
+// exist. The report brings up the critical-error box once; Esc there stops the
+// whole report and the print menu stays up as it was, so that nothing looks
+// printed; a printer command does not outlive the run.
+TEST(PricingPrint, PrinterThatDoesNotPrintStopsTheReportAtOneBox) {
+    const struct {
+        const char* what;
+        std::string setting;
+    } cases[] = {
+        {"off line", "VPC_FAULT=printer"},
+        {"command exits 1", "VPC_PRINTER=|false"},
+        {"command not found", "VPC_PRINTER=|/no/such/lp"},
+        {"command never reads", "VPC_PRINTER=|./printer.sh"},
+        {"folder that does not exist", "VPC_PRINTER=/no/such/folder/PRN.TXT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disk d;
+        pricing_test::write_file(d.file("printer.sh"),
+                                 "#!/bin/sh\necho $$ > printer.pid\nexec sleep 30\n");
+        std::filesystem::permissions(d.file("printer.sh"), std::filesystem::perms::owner_all);
+        std::string s = start_at_line0() + "key alt+t\n" + W + "shot menu\nkey alt+o\nshot box\n";
+        s += "key esc\n" + W + "shot after\n" + quit;
+        ASSERT_EQ(d.start(s, {}, {c.setting}), 0) << d.records;
+        EXPECT_EQ(d.printer(), "");
+        EXPECT_TRUE(d.lines("exec").empty()) << d.records; // no hand-over to the launcher
+        const auto menu = pricing_test::load_png(d.shot("menu"));
+        const auto box = pricing_test::load_png(d.shot("box"));
+        const auto after = pricing_test::load_png(d.shot("after"));
+        ASSERT_TRUE(menu && box && after);
+        EXPECT_FALSE(*menu == *box);  // the box is up
+        EXPECT_TRUE(*menu == *after); // one Esc: no further box, the menu as it was
+        const std::string pid = read_file(d.file("printer.pid"));
+        EXPECT_EQ(pid.empty(), c.setting.find("printer.sh") == std::string::npos);
+        if (!pid.empty()) {
+            EXPECT_TRUE(pricing_test::process_ends(std::stoi(pid), 2000)) << pid;
+        }
+    }
 }
 
 } // namespace

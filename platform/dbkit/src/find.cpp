@@ -7,6 +7,9 @@
 namespace dbkit {
 
 std::optional<std::string> find_file(const std::string& dos_name) {
+    // A file that the machine's disk fault names cannot be read: the kit
+    // cannot open it, as when its first read fails.
+    if (pc::dos::disk_fault(dos_name)) return std::nullopt;
     return pc::dos::resolve(dos_name);
 }
 

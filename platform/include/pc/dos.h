@@ -33,9 +33,18 @@ enum : int {
 std::optional<std::string> resolve(std::string_view name);
 // True when a name is a plain DOS file name (no separator, drive or "..").
 bool is_plain_name(std::string_view name);
+// True when the machine's injected disk fault names this file: its reads and
+// writes fail.
+bool disk_fault(std::string_view name);
 
 // Handles are small non-negative ints; -1 on failure with last_error() set.
-// "PRN" (any case, with or without a colon) opens the printer device.
+// The DOS device names (any case, with any extension, with or without a
+// colon) open devices, never host files: PRN and LPT1 the printer, NUL (writes
+// vanish, reads find the end), CON (writes go to the screen, reads are
+// refused); AUX, COM1-4, LPT2-3 and CLOCK$ have no device here and are refused.
+// The printer's target (Config::printer) is opened by the first write of a
+// job, and a target that cannot be opened or started is a device fault of
+// that write.
 // Mode::write creates a missing file under the name as given (an existing one
 // is neither truncated nor renamed); read and read_write need the file.
 int open(std::string_view name, Mode mode);
@@ -49,7 +58,11 @@ long write(int handle, std::span<const uint8_t> data);
 long seek(int handle, long offset, int whence);
 long tell(int handle);
 long filelength(int handle);
+// On a printer handle close and commit end the job: a command must have taken
+// all its output and exit with status 0, else a device fault is raised (retry
+// starts the command again with the whole job). The next write starts a new job.
 int close(int handle);
+int commit(int handle);
 // Access test: 0 when the file exists (mode 0) / is readable (4), else -1.
 int access(std::string_view name, int mode);
 int last_error();

@@ -17,9 +17,18 @@ struct Machine;
 struct DosFile {
     bool open = false;
     bool printer = false;
-    int fd = -1;  // host descriptor
+    bool nul = false;     // NUL: writes vanish, reads find the end
+    bool console = false; // CON: writes go to the screen
+    int fd = -1;  // host descriptor; a printer's target, opened by the first write of a job
     int pid = -1; // printer command reading the pipe, -1 none
     std::string name;
+    // A printer's job: written since its last end; the output a command took
+    // (sent again to it when a retry starts it anew); whether that outgrew the
+    // copy kept; whether a fault of the job was ignored or failed (stopped).
+    bool in_job = false;
+    std::string job;
+    bool job_lost = false;
+    bool stopped = false;
 };
 
 struct DosState {
@@ -36,8 +45,12 @@ struct DosState {
 // Internal services shared by the DOS layer, the run-time calls and the hosts.
 // The current directory (cached).
 const std::string& dos_cwd(Machine& m);
-// Close every DOS file the program opened (handles 5 and up).
+// Close every DOS file the program opened (handles 5 and up) and end the
+// printer's job on every handle, the standard printer's too.
 void dos_close_all(Machine& m);
+// End the printer's job on every handle without critical errors (before a
+// hand-over): a command gets the grace to take its output and exit.
+void dos_end_printers(Machine& m);
 // Ctrl-Break from a host or script (the keyboard's break: word 0000h and the
 // pending flag that DOS handles on its next console call).
 void dos_ctrl_break(Machine& m);

@@ -48,11 +48,12 @@ struct Config {
     std::string dos_path;      // DOS PATH: ':'-separated host folders
     std::string script_pos;    // file with the script's place, shared along a chain of programs
     bool shot_at_exit = false; // headless: final.png also on an ordinary exit
+    bool draw_record = false;  // headless: each screenshot also writes the program's draw record
 };
 
 // Settings from the environment (VPC_HOST, VPC_SCRIPT, VPC_SHOTS, VPC_PRINTER,
 // VPC_FREEMEM, VPC_TRACE, VPC_ADAPTER, VPC_PRINTER_STATUS, VPC_FAULT,
-// VPC_RECORD, VPC_DOSPATH, VPC_SETTLE_US, VPC_FINAL_SHOT, VPC_ECHO).
+// VPC_RECORD, VPC_DOSPATH, VPC_SETTLE_US, VPC_FINAL_SHOT, VPC_ECHO, VPC_DRAWLOG).
 Config config_from_env();
 
 struct Machine {
@@ -67,6 +68,7 @@ struct Machine {
     Recorder rec;
     std::unique_ptr<Host> host;
     std::vector<void (*)()> exit_fns;
+    std::string (*shot_annex)() = nullptr; // text written beside each screenshot
     bool started = false; // made by start(): a return from main also ends it in order
 };
 

@@ -104,6 +104,11 @@ struct ProgramExit {
 // Functions run by pc::exit before the process ends (last registered first).
 void at_exit(void (*fn)());
 
+// The draw record: whether the run asks for it (VPC_DRAWLOG), and the text
+// that each headless screenshot NAME.png then also writes to NAME.draw.
+bool draw_record_wanted();
+void set_shot_annex(std::string (*annex)());
+
 // Programs by DOS name (case-insensitive in the current directory, then the
 // DOS PATH when `search_path`). exec replaces the process and returns -1 only
 // on failure; spawn waits and returns the child's exit code, or -1. Both fail
