@@ -21,6 +21,8 @@ namespace dbkit {
 namespace {
 
 constexpr uint64_t chunk_size = 16384;
+// Bytes of one file held at most; past that its chunks are read anew.
+constexpr uint64_t max_held = 64u << 20;
 
 // What tells one state of a file from another.
 struct Stamp {
@@ -56,6 +58,7 @@ struct HostFile {
     Stamp stamp;
     bool settled = false; // a later change must show in the stamp
     std::unordered_map<uint64_t, std::unique_ptr<uint8_t[]>> chunks;
+    uint64_t held = 0; // bytes in chunks
     uint64_t last_index = UINT64_MAX;
     const uint8_t* last = nullptr;
     Derived derived;
@@ -119,6 +122,11 @@ const uint8_t* chunk(HostFile& h, uint64_t index) {
         const size_t n = static_cast<size_t>(std::min(chunk_size, h.stamp.size - at));
         auto bytes = std::make_unique_for_overwrite<uint8_t[]>(n);
         if (!read_fully(h.fd, at, bytes.get(), n)) return nullptr;
+        if (h.held + n > max_held) {
+            h.chunks.clear();
+            h.held = 0;
+        }
+        h.held += n;
         it = h.chunks.emplace(index, std::move(bytes)).first;
     }
     h.last_index = index;
