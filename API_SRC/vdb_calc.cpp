@@ -62,12 +62,13 @@ double payment_factor(double monthly_rate, int months) {
     return std::isnan(f) ? 0 : f;
 }
 
-// Whole dollars are cut to +-1e9 before rounding, and NaN counts as 0, so
-// that no payment outside the integer range reaches the conversion.
+// Whole dollars are cut to 1e9 before rounding, so that no payment outside
+// the integer range reaches the conversion. Nothing to pay (0, below 0 or
+// NaN) rounds to nothing, not to the first step of 25.
 long rounded_payment(double p) {
     constexpr double limit = 1e9;
-    if (std::isnan(p)) p = 0;
-    p = std::clamp(p, -limit, limit);
+    if (!(p > 0)) return 0;
+    p = std::min(p, limit);
     const long whole = static_cast<long>(p);
     return (whole + 25) / 25 * 25;
 }

@@ -491,7 +491,7 @@ LINES = [
                  "PU01"],
          models=[("PC10", "Pellagon LS Coupe", 24875, "V38", "A4", 2, 3),
                  ("PC20", "Pellagon XR Coupe", 27450, "V46", "A4", 3, 2)]),
-    dict(code="PEC", make="SELVANE", name="Pellagon Convertible", body="convertible",
+    dict(code="PEC", make="SELVANE", name="Pellagon Cabrio", body="convertible",
          body_text="2-door luxury convertible", stem="PELC", seats="4 passengers",
          engines=["V38"], trans=["A4"], drive="Rear-wheel drive", plant="Orlec, Quebec",
          kind="rwd",

@@ -44,13 +44,47 @@ void trim(std::vector<T>& v) {
     if (v.size() > kMaxItems) v.erase(v.begin(), v.begin() + static_cast<long>(v.size() / 2));
 }
 
-// Drops what an opaque box now covers whole.
+bool meets(const draw_box& a, const draw_box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Whether the opaque boxes drawn after `order` together cover `b` whole:
+// row by row, their spans over that row must leave no gap.
+bool covered_after(uint32_t order, const draw_box& b) {
+    std::vector<draw_box> over;
+    for (const draw_picture& p : st.rec.pictures)
+        if (p.order > order && meets(p.box, b)) over.push_back(p.box);
+    for (const draw_fill& f : st.rec.fills)
+        if (f.order > order && meets(f.box, b)) over.push_back(f.box);
+    if (over.empty()) return false;
+    std::vector<std::pair<int, int>> spans;
+    for (int y = b.y0; y < b.y1; ++y) {
+        spans.clear();
+        for (const draw_box& o : over)
+            if (o.y0 <= y && y < o.y1) spans.emplace_back(o.x0, o.x1);
+        std::sort(spans.begin(), spans.end());
+        int reached = b.x0;
+        for (const auto& [x0, x1] : spans) {
+            if (x0 > reached) break;
+            reached = std::max(reached, x1);
+        }
+        if (reached < b.x1) return false;
+    }
+    return true;
+}
+
+// Drops what the opaque boxes drawn since now cover whole, among the items
+// that the newest box `by` meets.
 void cover(const draw_box& by) {
     draw_record& r = st.rec;
-    std::erase_if(
-        r.texts, [&](const draw_text_run& t) { return inside(empty(t.ink) ? t.cell : t.ink, by); });
-    std::erase_if(r.pictures, [&](const draw_picture& p) { return inside(p.box, by); });
-    std::erase_if(r.fills, [&](const draw_fill& f) { return inside(f.box, by); });
+    auto hidden = [&](uint32_t order, const draw_box& b) {
+        return meets(b, by) && covered_after(order, b);
+    };
+    std::erase_if(r.texts, [&](const draw_text_run& t) {
+        return hidden(t.order, empty(t.ink) ? t.cell : t.ink);
+    });
+    std::erase_if(r.pictures, [&](const draw_picture& p) { return hidden(p.order, p.box); });
+    std::erase_if(r.fills, [&](const draw_fill& f) { return hidden(f.order, f.box); });
     st.open_run = 0;
 }
 
@@ -257,16 +291,16 @@ void drawlog_name_clip(const void* clip, const char* name) {
 void drawlog_picture(const void* clip, int x, int y, int w, int h) {
     if (!drawlog_on || st.picture_depth > 0 || w <= 0 || h <= 0) return;
     const draw_box box{x, y, x + w, y + h};
-    cover(box);
     st.rec.pictures.push_back(draw_picture{st.next_order++, box, name_of(clip)});
+    cover(box);
     trim(st.rec.pictures);
 }
 
 void drawlog_fill(int x, int y, int w, int h, int colour) {
     if (!drawlog_on || st.picture_depth > 0 || w <= 0 || h <= 0) return;
     const draw_box box{x, y, x + w, y + h};
-    cover(box);
     st.rec.fills.push_back(draw_fill{st.next_order++, box, colour, {}});
+    cover(box);
     trim(st.rec.fills);
 }
 

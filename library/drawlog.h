@@ -3,8 +3,8 @@
 // It holds the text runs drawn (string, pixel box, font slot, colour), the
 // picture clips placed (name when known, box) and the filled boxes (colour,
 // label such as "bar" for a highlight bar), each with its order number.
-// Whatever a later picture or filled box covers whole is dropped, so the
-// record is what the screen shows. Off, the hooks cost one flag test.
+// Whatever later pictures and filled boxes together cover whole is dropped,
+// so the record is what the screen shows. Off, the hooks cost one flag test.
 #pragma once
 
 #include <array>

@@ -191,51 +191,17 @@ ecp_head_type* load_from(const Source& src) {
 } // namespace
 
 void ecp_head_from_bytes(std::span<const uint8_t, kEcpHeadSize> raw, ecp_head_type& h) {
-    const uint8_t* p = raw.data();
-    std::memcpy(h.clip_id, p, 6);
-    h.clip_type = p[6];
-    h.storage_method = p[7];
-    h.x = le16(p + 8);
-    h.y = le16(p + 10);
-    h.width = le16(p + 12);
-    h.height = le16(p + 14);
-    h.bwidth = le16(p + 16);
-    h.max_x = le16(p + 18);
-    h.max_y = le16(p + 20);
-    h.num_colors = p[22];
-    h.max_rgb_val = p[23];
-    h.num_planes = p[24];
-    h.active_planes = p[25];
-    h.reserved_word_1 = le16(p + 26);
-    h.reserved_word_2 = le16(p + 28);
-    h.reserved_bits = le16(p + 30);
-    std::memcpy(h.rgb_palette, p + 32, 48);
-    for (int i = 0; i < 4; ++i) h.data_size[i] = le16(p + 80 + 2 * i);
+    clip_head_shared_from_bytes(raw.first<kClipHeadShared>(), h);
+    std::memcpy(h.rgb_palette, raw.data() + kClipHeadShared, sizeof h.rgb_palette);
+    for (int i = 0; i < 4; ++i) h.data_size[i] = le16(raw.data() + 80 + 2 * i);
     for (auto& d : h.data) d = nullptr;
 }
 
 void ecp_head_to_bytes(const ecp_head_type& h, std::span<uint8_t, kEcpHeadSize> raw) {
-    uint8_t* p = raw.data();
-    std::memset(p, 0, kEcpHeadSize);
-    std::memcpy(p, h.clip_id, 6);
-    p[6] = h.clip_type;
-    p[7] = h.storage_method;
-    put16(p + 8, h.x);
-    put16(p + 10, h.y);
-    put16(p + 12, h.width);
-    put16(p + 14, h.height);
-    put16(p + 16, h.bwidth);
-    put16(p + 18, h.max_x);
-    put16(p + 20, h.max_y);
-    p[22] = h.num_colors;
-    p[23] = h.max_rgb_val;
-    p[24] = h.num_planes;
-    p[25] = h.active_planes;
-    put16(p + 26, h.reserved_word_1);
-    put16(p + 28, h.reserved_word_2);
-    put16(p + 30, h.reserved_bits);
-    std::memcpy(p + 32, h.rgb_palette, 48);
-    for (int i = 0; i < 4; ++i) put16(p + 80 + 2 * i, h.data_size[i]);
+    std::memset(raw.data(), 0, kEcpHeadSize);
+    clip_head_shared_to_bytes(h, raw.first<kClipHeadShared>());
+    std::memcpy(raw.data() + kClipHeadShared, h.rgb_palette, sizeof h.rgb_palette);
+    for (int i = 0; i < 4; ++i) put16(raw.data() + 80 + 2 * i, h.data_size[i]);
 }
 
 void ecp_plane_order(const uint16_t data_size[4], int order[4]) {

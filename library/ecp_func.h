@@ -39,6 +39,61 @@ extern p_d* Planes;
 extern long base_core;
 extern long curr_core;
 
+// The first 32 bytes of a clip header, alike in the 16- and 256-colour clips
+// (both header types hold them under the same names): the id, type, storage,
+// place and size, screen size, colour and plane counts and reserved words,
+// little-endian, each field after the one before. The palette follows.
+constexpr size_t kClipHeadShared = 32;
+
+struct clip_head_reader {
+    std::span<const uint8_t> in;
+    size_t at = 0;
+    void bytes(uint8_t* out, size_t n) {
+        for (size_t i = 0; i < n; ++i) out[i] = in[at++];
+    }
+    void u8(uint8_t& v) { v = in[at++]; }
+    void u16(uint16_t& v) {
+        v = static_cast<uint16_t>(in[at] | (in[at + 1] << 8));
+        at += 2;
+    }
+};
+
+struct clip_head_writer {
+    std::span<uint8_t> out;
+    size_t at = 0;
+    void bytes(const uint8_t* in, size_t n) {
+        for (size_t i = 0; i < n; ++i) out[at++] = in[i];
+    }
+    void u8(uint8_t v) { out[at++] = v; }
+    void u16(uint16_t v) {
+        out[at++] = static_cast<uint8_t>(v & 0xFF);
+        out[at++] = static_cast<uint8_t>(v >> 8);
+    }
+};
+
+// Visits the shared fields in file order with a reader or a writer.
+template <class Head, class Io>
+void clip_head_shared_fields(Head& h, Io& io) {
+    io.bytes(h.clip_id, sizeof h.clip_id);
+    io.u8(h.clip_type);
+    io.u8(h.storage_method);
+    for (auto* f : {&h.x, &h.y, &h.width, &h.height, &h.bwidth, &h.max_x, &h.max_y}) io.u16(*f);
+    for (auto* f : {&h.num_colors, &h.max_rgb_val, &h.num_planes, &h.active_planes}) io.u8(*f);
+    for (auto* f : {&h.reserved_word_1, &h.reserved_word_2, &h.reserved_bits}) io.u16(*f);
+}
+
+template <class Head>
+void clip_head_shared_from_bytes(std::span<const uint8_t, kClipHeadShared> raw, Head& h) {
+    clip_head_reader r{raw};
+    clip_head_shared_fields(h, r);
+}
+
+template <class Head>
+void clip_head_shared_to_bytes(const Head& h, std::span<uint8_t, kClipHeadShared> raw) {
+    clip_head_writer w{raw};
+    clip_head_shared_fields(h, w);
+}
+
 // Header fields from the 104 bytes of a file, little-endian, field by field.
 void ecp_head_from_bytes(std::span<const uint8_t, kEcpHeadSize> raw, ecp_head_type& h);
 void ecp_head_to_bytes(const ecp_head_type& h, std::span<uint8_t, kEcpHeadSize> raw);

@@ -12,6 +12,7 @@
 #include "fnt_func.h"
 #include "getkey.h"
 #include "lib_strings.h"
+#include "mouse.h"
 #include "pc/pc.h"
 #include "sounds.h"
 #include "validkey.h"
@@ -386,12 +387,17 @@ int mouse_key(field* set, int fieldnum, char* buf) {
         }
         return k;
     }
-    if (!get_mouse_status(&Mouse)) return 0;
+    // A press acts once: held down, it gives nothing more until released.
+    const int down = get_mouse_status(&Mouse);
+    if (pd_press_taken(down) || down == 0) return 0;
     if (mouse_in_fieldset(set, fieldnum, buf)) {
         if (!lib_is_picture()) Field_Click_Mouse = 1;
+        pd_take_press();
         return KEY_ESC;
     }
-    return WANT_CHECK_VALID_TPS ? tp_is_valid(Mouse.x, Mouse.y) : 0;
+    const int tp = WANT_CHECK_VALID_TPS ? tp_is_valid(Mouse.x, Mouse.y) : 0;
+    if (tp != 0) pd_take_press();
+    return tp;
 }
 
 } // namespace

@@ -16,6 +16,8 @@ int Mouse_Counter = -1;
 
 namespace {
 
+bool press_taken = false;
+
 int call(int fn, int b = 0, int c = 0, int d = 0) {
     int m1 = fn, m2 = b, m3 = c, m4 = d;
     mouse(&m1, &m2, &m3, &m4);
@@ -177,6 +179,15 @@ int mouse_check() {
     if (m1 != -1) return -1;
     if (m2 == -1) return 2;
     return m2 == 0 ? -1 : m2;
+}
+
+void pd_take_press() {
+    press_taken = true;
+}
+
+int pd_press_taken(int b) {
+    if (b == 0) press_taken = false;
+    return press_taken ? 1 : 0;
 }
 
 void reset_mouse_bounds() {

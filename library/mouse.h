@@ -24,6 +24,13 @@ void pd_pause();
 int pd_press_info(int button, int* pressed, int* xpos, int* ypos);
 int pd_release_info(int button, int* pressed, int* xpos, int* ypos);
 int mouse_check();
+// A press that has acted (the field editor took a touch point or a field
+// while the button was down): no wait takes that press again, on this screen
+// or the next, until every button is up.
+void pd_take_press();
+// Whether the button word `b` belongs to a press that has already acted; a
+// word with no button down ends that press.
+int pd_press_taken(int b);
 void reset_mouse_bounds();
 void set_mouse_bounds(int x, int y, int wid, int height);
 int mouse_dump_coords();

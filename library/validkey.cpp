@@ -85,7 +85,11 @@ bool poll_once(int& key, bool& clicked) {
         clicked = false;
         return true;
     }
-    if (pd_read(&mouse_x, &mouse_y) != 0) {
+    const int buttons = pd_read(&mouse_x, &mouse_y);
+    // A press that has already acted (held over from the screen before)
+    // is no click.
+    if (pd_press_taken(buttons)) return false;
+    if (buttons != 0) {
         while (pd_read(&mouse_x, &mouse_y) != 0) {
         }
         key = 0;

@@ -25,10 +25,6 @@ struct Source {
     std::function<long(long, std::span<uint8_t>)> read_at;
 };
 
-uint16_t le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 void put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v & 0xFF);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -125,25 +121,8 @@ bool has_pixels(const ecp256_head_type* clip) {
 } // namespace
 
 void clip13_head_from_bytes(std::span<const uint8_t, kClip13HeadSize> raw, ecp256_head_type& h) {
-    const uint8_t* p = raw.data();
-    std::memcpy(h.clip_id, p, 6);
-    h.clip_type = p[6];
-    h.storage_method = p[7];
-    h.x = le16(p + 8);
-    h.y = le16(p + 10);
-    h.width = le16(p + 12);
-    h.height = le16(p + 14);
-    h.bwidth = le16(p + 16);
-    h.max_x = le16(p + 18);
-    h.max_y = le16(p + 20);
-    h.num_colors = p[22];
-    h.max_rgb_val = p[23];
-    h.num_planes = p[24];
-    h.active_planes = p[25];
-    h.reserved_word_1 = le16(p + 26);
-    h.reserved_word_2 = le16(p + 28);
-    h.reserved_bits = le16(p + 30);
-    std::memcpy(h.rgb_palette, p + 32, 768);
+    clip_head_shared_from_bytes(raw.first<kClipHeadShared>(), h);
+    std::memcpy(h.rgb_palette, raw.data() + kClipHeadShared, sizeof h.rgb_palette);
     for (int i = 0; i < kClip13Blocks; ++i) {
         h.data_size[i] = 0;
         h.data[i] = nullptr;
@@ -153,24 +132,8 @@ void clip13_head_from_bytes(std::span<const uint8_t, kClip13HeadSize> raw, ecp25
 void clip13_head_to_bytes(const ecp256_head_type& h, std::span<uint8_t, kClip13HeadSize> raw) {
     uint8_t* p = raw.data();
     std::memset(p, 0, kClip13HeadSize);
-    std::memcpy(p, h.clip_id, 6);
-    p[6] = h.clip_type;
-    p[7] = h.storage_method;
-    put16(p + 8, h.x);
-    put16(p + 10, h.y);
-    put16(p + 12, h.width);
-    put16(p + 14, h.height);
-    put16(p + 16, h.bwidth);
-    put16(p + 18, h.max_x);
-    put16(p + 20, h.max_y);
-    p[22] = h.num_colors;
-    p[23] = h.max_rgb_val;
-    p[24] = h.num_planes;
-    p[25] = h.active_planes;
-    put16(p + 26, h.reserved_word_1);
-    put16(p + 28, h.reserved_word_2);
-    put16(p + 30, h.reserved_bits);
-    std::memcpy(p + 32, h.rgb_palette, 768);
+    clip_head_shared_to_bytes(h, raw.first<kClipHeadShared>());
+    std::memcpy(p + kClipHeadShared, h.rgb_palette, sizeof h.rgb_palette);
     for (int i = 0; i < kClip13Blocks; ++i) put16(p + 800 + 2 * i, h.data_size[i]);
 }
 

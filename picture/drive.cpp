@@ -43,11 +43,13 @@ int drive_setup(int) {
     show_clip13(background, 10, 10);
     wait_key(1, KEY_SPACE);
 
-    const int skill = ask(skill_list, 2, 90, 80, 140, 40, "Choose Skill Level");
+    // Each panel is high enough for the return button under its rows to end
+    // above the down arrow and clear of the panel's lower edge.
+    const int skill = ask(skill_list, 2, 90, 72, 140, 55, "Choose Skill Level");
     if (skill != KEY_ESC) {
-        const int sound = ask(sound_list, 2, 90, 80, 140, 40, "Do you want sound?");
+        const int sound = ask(sound_list, 2, 90, 72, 140, 55, "Do you want sound?");
         if (sound != KEY_ESC) {
-            const int car = ask(car_list, 7, 65, 55, 190, 90, "Choose Vehicle");
+            const int car = ask(car_list, 7, 65, 53, 190, 94, "Choose Vehicle");
             if (car != KEY_ESC) {
                 result = 3;
                 make_game_args(skill, sound, car, game_args, sizeof game_args);

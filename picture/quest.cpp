@@ -33,7 +33,9 @@ char sender_answers[6][kAnswerText];
 
 namespace {
 
-enum : int { kPageColour = 4, kButtonFace = 4, kButtonLight = 1, kButtonDark = 6 };
+// The key buttons' face is a grey of its own, so that they stand out from
+// the page they lie on.
+enum : int { kPageColour = 4, kButtonFace = 13, kButtonLight = 1, kButtonDark = 6 };
 constexpr int kBarRow = 360;
 constexpr int kButtonHeight = 22;
 constexpr int kMaxFields = 13;
@@ -276,6 +278,11 @@ void show_prev_print_buttons() {
     bar_touch(keys, 3);
 }
 
+int quest_field_key() {
+    const int key = get_key();
+    return key == kLineCharacter || key == KEY_ALT_KEYPAD + kLineCharacter ? '-' : key;
+}
+
 int ask_question(const char* node, field* set, const char* layout) {
     set_box_pel(30, 45, 340, 340, kPageColour);
     do_node(node);
@@ -284,7 +291,10 @@ int ask_question(const char* node, field* set, const char* layout) {
     redraw_block(set);
     frame_fields(set);
     int fieldnum = 0;
-    return do_field_set(set, &fieldnum);
+    set_fldedit_override_get_key(quest_field_key);
+    const int key = do_field_set(set, &fieldnum);
+    set_fldedit_override_get_key(nullptr);
+    return key;
 }
 
 int customer_intro(int) {

@@ -20,6 +20,11 @@ extern char sender_answers[6][kAnswerText];
 // else a beep, the text emptied, 0.
 int check_range(int lo, char* text, int hi);
 
+// The fields' key wait: the line character 196, which the fonts cannot show
+// and the letter prints as '-', is typed as '-'.
+constexpr int kLineCharacter = 196;
+int quest_field_key();
+
 // 640x480x16 with the 16-colour font hooks and the wheel picture shown in
 // its palette, as the first introduction page leaves the screen: for a start
 // at a later page.

@@ -59,6 +59,8 @@ const anim_literal kThem[num_feats] = {
 };
 
 constexpr int kListRows = 14;
+// The list's rows, which its highlight bar covers one at a time.
+constexpr int kListX = 26, kListY = 47;
 constexpr int kFrameX = 428, kFrameY = 39;
 
 int anim_done = 0;
@@ -101,7 +103,7 @@ void list_frame(int on) {
 
 void show_list() {
     DispInfo("ANIMF.ECL", "Animation Features setup", features_text, list_top, kListRows,
-             num_feats - 1, 26, 47);
+             num_feats - 1, kListX, kListY);
     if (list_flag == 1) list_frame(1);
 }
 
@@ -138,7 +140,7 @@ void play_feature() {
 void click_list() {
     int x = 0, y = 0;
     pd_read(&x, &y);
-    const int row = (y - 45) / 17;
+    const int row = (y - kListY) / 17;
     if (row >= 0 && row < std::min(kListRows, num_feats - list_top)) {
         Show_Feat_Line(0);
         current_feat = list_top + row;
@@ -149,8 +151,8 @@ void click_list() {
 } // namespace
 
 void Show_Feat_Line(int on) {
-    const int y = 43 + font_pitch() * (current_feat - list_top);
-    highlight_row(23, y, 340, Them[current_feat].name, on == 1);
+    const int y = kListY + font_pitch() * (current_feat - list_top);
+    highlight_row(23, y, 340, kListX, Them[current_feat].name, on == 1);
     if (on != 1) return;
     put_frame(Them[current_feat].clip);
     // The description node sets its own font; the list's rows keep theirs.

@@ -42,9 +42,13 @@ price_record detail_work{};
 // Set by the exit function when it lets an Esc through unchecked.
 bool restore_pending = false;
 
-// Width of the black well under the sum: 70 pixels, widened to the widest sum
-// drawn in this visit, so that a long sum leaves no ink when a shorter follows.
-constexpr int kSumWell = 70;
+// The black well under the sum ends where the amounts' wells end and is as
+// wide as theirs, widened (leftwards, up to the dollar sign) to the widest
+// sum drawn in this visit, so that a long sum leaves no ink when a shorter
+// follows.
+constexpr int kSumRight = 378 - 4 + 9 * 9 + 8;
+constexpr int kSumLeftmost = 370;
+constexpr int kSumWell = 9 * 9 + 8;
 int sum_well = kSumWell;
 
 const int detail_keys[kButtonCount] = {KEY_ALT_O, KEY_ESC, 1003, 1004, 1005, 1006, 1007, 1008};
@@ -52,7 +56,8 @@ const int detail_keys[kButtonCount] = {KEY_ALT_O, KEY_ESC, 1003, 1004, 1005, 100
 field make_field(int k) {
     const int up = k == 0 ? 5 : k - 1;
     const int down = k == 5 ? 0 : k + 1;
-    return field{.len = 7,
+    // Room for an amount up to 99,999.99 with its comma.
+    return field{.len = 9,
                  .col = 378,
                  .row = 142 + 25 * k,
                  .print = 1,
@@ -195,9 +200,13 @@ void detail_total(int show) {
     std::snprintf(plain, sizeof plain, "%0.2f", detail_work.addl_charges);
     char out[64 + 48];
     insert_commas(out, plain, 40);
-    sum_well = std::clamp(fnt_str_len(out) + 4, sum_well, 640 - 376);
-    set_box_pel(376, 298, static_cast<unsigned>(sum_well), 20, 0);
-    fnt_disp_para(378, 300, 14, out, static_cast<int>(std::strlen(out)), 0);
+    // Right-aligned under the amounts, in a well as wide as theirs or as the
+    // widest sum drawn in this visit.
+    const int text_w = fnt_str_len(out);
+    sum_well = std::clamp(text_w + 8, sum_well, kSumRight - kSumLeftmost);
+    set_box_pel(static_cast<unsigned>(kSumRight - sum_well), 298, static_cast<unsigned>(sum_well),
+                20, 0);
+    fnt_disp_para(kSumRight - 3 - text_w, 300, 14, out, static_cast<int>(std::strlen(out)), 0);
 }
 
 int MyGet() {

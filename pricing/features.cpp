@@ -94,9 +94,13 @@ void split_feature(const std::string& text, std::string& label, std::string& des
 
 } // namespace
 
+// The label column ends a blank and more before the descriptions start at
+// 250, so that a long label wraps instead of running into its description.
+constexpr int kLabelRight = 240;
+
 void do_label(const char* label) {
     wrapped_label.clear();
-    word_wrap(label != nullptr ? label : "", 45, 300, "\\c15\\\\x45\\", "\\c15\\\\x45\\",
+    word_wrap(label != nullptr ? label : "", 45, kLabelRight, "\\c15\\\\x45\\", "\\c15\\\\x45\\",
               wrapped_label, kWorkLines, " /");
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "commas.h"
+#include "drawlog.h"
 #include "driver.h"
 #include "fnt_func.h"
 #include "fnt_para.h"
@@ -59,10 +60,10 @@ struct selection_state {
 };
 selection_state on_entry;
 
-// The window's first text row, and the top of the highlight bar two pixels
-// above it.
+// The window's first text row.
 constexpr int kListTextTop = 55;
-constexpr int kBarTop = kListTextTop - 2;
+// The highlight bar covers its item's rows and no pixel of the rows around.
+constexpr int kBarTop = kListTextTop;
 
 constexpr int kIndKeys[6] = {207, 27, 1003, 1004, 1005, 1006};
 
@@ -387,7 +388,8 @@ void Show_Ind_Opt(int item, int on) {
     const int n = std::min(lengths[static_cast<size_t>(item)], ind_rows);
     if (first < top_line) return;
     set_box_pel(17, static_cast<unsigned>(kBarTop + (first - top_line) * pitch), 557,
-                static_cast<unsigned>(pitch * n + 1), on ? 14 : 0);
+                static_cast<unsigned>(pitch * n), on ? 14 : 0);
+    if (on) drawlog_label_fill("bar");
     // On the rows the window draws, so that a repainted item stays in line.
     for (int l = first; l < first + n && l < static_cast<int>(wrapped.size()); ++l)
         fnt_disp_str(20, kListTextTop + (l - top_line) * pitch, on ? 0 : 14,

@@ -7,6 +7,7 @@
 // the field had when its edit began, and OK checks all six values once more.
 #include "lease_bu.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@ namespace {
 constexpr int kButtonCount = 10;
 constexpr int kFieldCount = 6;
 constexpr int kFirstField = 4; // buttons 4..9 are the fields 0..5
+constexpr int kAmountLen = 9;
 
 int lease_done = 0;
 int lease_index = 0;
@@ -92,9 +94,11 @@ field fields_end() {
 }
 
 field lease_fields[kFieldCount + 1] = {
-    make_field(FE_DOUBLE, 7, 433, 95, 2, &lease_work.addl_charges, 5, 1, 1, 5, 1),
+    // The two amounts take 9 characters, room for 99,999.99 with its comma,
+    // and end under the figures' right edge.
+    make_field(FE_DOUBLE, kAmountLen, 433, 95, 2, &lease_work.addl_charges, 5, 1, 1, 5, 1),
     make_field(FE_DOUBLE, 5, 320, 118, 2, &lease_work.tax_rate, 0, 2, 2, 0, 2),
-    make_field(FE_DOUBLE, 7, 433, 136, 0, &lease_work.down_payment, 1, 3, 3, 1, 3),
+    make_field(FE_DOUBLE, kAmountLen, 433, 136, 0, &lease_work.down_payment, 1, 3, 3, 1, 3),
     make_field(FE_WORD, 3, 252, 285, 0, &lease_term_value, 2, 4, 4, 2, 4),
     make_field(FE_WORD, 3, 524, 285, 0, &purchase_term_value, 3, 5, 5, 3, 5),
     make_field(FE_DOUBLE, 5, 524, 310, 2, &lease_work.loan_rate, 4, 0, 0, 4, 0),
@@ -143,13 +147,24 @@ void cancel() {
     lease_done = 1;
 }
 
+// Whether an amount is the sum of the six additional charges, to the cent as
+// the field shows it: that sum was checked amount by amount and has no limit.
+bool is_charges_sum(double v) {
+    return std::llround(v * 100) == std::llround(detail_sum(NEW) * 100);
+}
+
+bool is_charges_sum_text(const char* text) {
+    std::vector<char> copy(std::strlen(text) + 1, '\0');
+    return do_strip_commas(copy.data(), text) != 0 &&
+           is_charges_sum(std::strtod(copy.data(), nullptr));
+}
+
 // The six values as the fields show them, checked again before a commit; the
 // additional charges are exempt when they are the sum of the six amounts (the
 // charges screen checked each amount, and their sum has no limit).
 int first_bad_field() {
-    const double sum = detail_sum(NEW);
     for (int k = 0; k < kFieldCount; ++k) {
-        if (k == 0 && lease_work.addl_charges == sum) continue;
+        if (k == 0 && is_charges_sum(lease_work.addl_charges)) continue;
         char text[64];
         if (lease_fields[k].type == FE_WORD)
             std::snprintf(text, sizeof text, "%d", *static_cast<int16_t*>(lease_fields[k].address));
@@ -215,6 +230,14 @@ bool below_price(double v, double msrp) {
     return msrp <= 0 || v < msrp;
 }
 
+// An accepted text: the figures follow from the record, font 0 is set again.
+int accepted() {
+    lease_calc_show(0);
+    set_fnt(0);
+    if (glob_fnt_ctrl.font) glob_fnt_ctrl.font->h_gap = 1;
+    return 1;
+}
+
 } // namespace
 
 bool lease_value_ok(int field, const char* text, double msrp) {
@@ -257,14 +280,12 @@ int lease_field_check(char* text, int field, int, int key) {
         return 1;
     }
     if (field < 0 || field >= kFieldCount) return 1;
+    if (field == 0 && is_charges_sum_text(text)) return accepted();
     if (!lease_value_ok(field, text, lease_work.msrp)) {
         DialogBox(kMessageNodes[field]);
         return 0;
     }
-    lease_calc_show(0);
-    set_fnt(0);
-    if (glob_fnt_ctrl.font) glob_fnt_ctrl.font->h_gap = 1;
-    return 1;
+    return accepted();
 }
 
 void lease_calc_show(int show) {
@@ -276,12 +297,14 @@ void lease_calc_show(int show) {
     w.total = base + w.sales_tax - w.down_payment;
     if (show == 0) return;
     set_fnt(0);
-    draw_figure(445, 70, 70, 445, 70, "%7.0f", base - w.addl_charges);
-    draw_figure(445, 118, 70, 445, 118, "%7.0f", w.sales_tax);
-    draw_figure(445, 179, 70, 445, 179, "%7.0f", w.total);
+    // The purchase figures end where the amount fields' texts end; the loan
+    // payment keeps clear of its panel's edge.
+    draw_figure(445, 70, 70, 451, 70, "%7.0f", base - w.addl_charges);
+    draw_figure(445, 118, 70, 451, 118, "%7.0f", w.sales_tax);
+    draw_figure(445, 179, 70, 451, 179, "%7.0f", w.total);
     draw_figure(238, 340, 58, 238, 340, "%7.0f", w.lease_payment);
     draw_figure(35, 371, 60, 45, 370, "%-7.0f", w.calc_extra);
-    draw_figure(550, 340, 70, 550, 340, "%7.0f", w.loan_payment);
+    draw_figure(538, 340, 70, 538, 340, "%7.0f", w.loan_payment);
 }
 
 void DrawDEField(int x, int y, int len, int c1, int c2, int fill) {
@@ -289,8 +312,10 @@ void DrawDEField(int x, int y, int len, int c1, int c2, int fill) {
     const font_stru* f = glob_fnt_ctrl.font;
     const int cw = f ? f->width + f->bwidth : 0;
     const int fh = f ? f->height : 0;
-    const int x1 = x - 2, y1 = y - 2;
-    const int w = cw * len + 4, h = fh + 4;
+    // Three pixels of well on each side of the text, so that a field filled
+    // to its length keeps clear of the edges.
+    const int x1 = x - 4, y1 = y - 2;
+    const int w = cw * len + 8, h = fh + 4;
     if (x1 < 0 || y1 < 0 || w <= 0) return;
     const int x2 = x1 + w - 1, y2 = y1 + h - 1;
     const auto u = [](int v) { return static_cast<unsigned>(v); };

@@ -192,7 +192,16 @@ void draw_car_name(const char* name) {
     const std::string make = s.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : s.substr(blank + 1);
     disp_text(178, 35, 15, make);
-    disp_text(178, 55, 11, rest);
+    // A long model-line name goes into the next smaller of the disk's fonts
+    // 1 to 4 until it fits the name panel (x 168 to 328).
+    constexpr int kNameX = 178, kNameRight = 322;
+    const int font = glob_fnt_ctrl.handle;
+    int smaller = font;
+    while (smaller >= 1 && smaller < 4 && kNameX + fnt_str_len(rest.c_str()) > kNameRight &&
+           set_fnt(smaller + 1) >= 0)
+        ++smaller;
+    disp_text(kNameX, 55, 11, rest);
+    if (smaller != font) set_fnt(font);
 }
 
 void draw_logo(const char* name) {

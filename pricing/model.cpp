@@ -61,15 +61,20 @@ void lower_frame(int on) {
     frame(153, 323, 420, 95, on, &model_lower_flag);
 }
 
+// The lists' rows start where their highlight bars do, so that a bar covers
+// its own row whole and no other: six rows of the upper list and five of the
+// lower fit inside their focus frames.
+constexpr int kListX = 158, kUpperY = 179, kLowerY = 330;
+
 void draw_upper_list() {
     DispInfo("MODELU.ECL", "ModelU setup", model_line_text, upper_top, kUpperRows, num_modline - 1,
-             158, 183);
+             kListX, kUpperY);
 }
 
 void draw_lower_list() {
     if (num_models == 0) return;
-    DispInfo("MODELL.ECL", "ModelL setup", model_text, lower_top, kLowerRows, num_models - 1, 158,
-             335);
+    DispInfo("MODELL.ECL", "ModelL setup", model_text, lower_top, kLowerRows, num_models - 1,
+             kListX, kLowerY);
 }
 
 bool line_valid(int i) {
@@ -124,7 +129,7 @@ int pointer_row(int top_y) {
 }
 
 void pick_line_under_pointer() {
-    const int row = pointer_row(179);
+    const int row = pointer_row(kUpperY);
     if (row < 0 || row >= std::min(kUpperRows, num_modline - upper_top)) return;
     Show_Model_Line(0);
     remember_old_name();
@@ -135,7 +140,7 @@ void pick_line_under_pointer() {
 }
 
 void pick_model_under_pointer() {
-    const int row = pointer_row(334);
+    const int row = pointer_row(kLowerY);
     if (row < 0 || row >= std::min(kLowerRows, num_models - lower_top)) return;
     Show_Model(0);
     MODEL = lower_top + row;
@@ -230,8 +235,8 @@ int model_button(Act_t action, btn_s* button) {
 void Show_Model_Line(int on) {
     if (!line_valid(MODEL_LINE) || !model_line_text) return;
     do_node("ModelU setup");
-    const int y = 179 + font_pitch() * (MODEL_LINE - upper_top);
-    highlight_row(155, y, 413, model_line_text[MODEL_LINE], on == 1);
+    const int y = kUpperY + font_pitch() * (MODEL_LINE - upper_top);
+    highlight_row(155, y, 413, kListX, model_line_text[MODEL_LINE], on == 1);
     if (on != 1) return;
     show_pic("nameback.ecl");
     do_node("Car Name");
@@ -246,8 +251,8 @@ void Show_Model_Line(int on) {
 void Show_Model(int on) {
     if (num_models == 0 || !model_text || MODEL < 0 || MODEL >= num_models) return;
     do_node("ModelL setup");
-    const int y = 330 + font_pitch() * (MODEL - lower_top);
-    highlight_row(156, y, 413, model_text[MODEL], on == 1);
+    const int y = kLowerY + font_pitch() * (MODEL - lower_top);
+    highlight_row(156, y, 413, kListX, model_text[MODEL], on == 1);
 }
 
 void do_up_model_line() {
@@ -317,8 +322,8 @@ void redraw_lower_window() {
     MODEL = 0;
     lower_top = 0;
     // Also for a line without models: the list picture clears the old rows.
-    DispInfo("MODELL.ECL", "ModelL setup", model_text, lower_top, kLowerRows, num_models - 1, 158,
-             335);
+    DispInfo("MODELL.ECL", "ModelL setup", model_text, lower_top, kLowerRows, num_models - 1,
+             kListX, kLowerY);
     Show_Model(1);
 }
 

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "commas.h"
+#include "drawlog.h"
 #include "driver.h"
 #include "ecp_func.h"
 #include "egacrit.h"
@@ -556,7 +557,9 @@ void Show_Menu_Opt(int item, int on) {
     const int pitch = font_pitch();
     set_box_pel(297, static_cast<unsigned>(264 + item * pitch), 300, static_cast<unsigned>(pitch),
                 on ? 14 : 0);
-    fnt_disp_str(300, 268 + item * pitch, on ? 0 : 14, menu_text[static_cast<size_t>(item)].c_str(),
+    if (on) drawlog_label_fill("bar");
+    // The item's text inside its own box: the next item's box leaves it whole.
+    fnt_disp_str(300, 264 + item * pitch, on ? 0 : 14, menu_text[static_cast<size_t>(item)].c_str(),
                  0);
 }
 

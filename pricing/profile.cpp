@@ -11,6 +11,9 @@ int profile_button(Act_t action, btn_s* button);
 namespace {
 
 int profile_done = 0;
+// The values' column: clear of the longest label ("EPA fuel economy (mpg)",
+// 177 pixels from 118) by a blank and more.
+constexpr int kValueX = 310;
 constexpr int kProfileKeys[1] = {207};
 btn_s profile_btns[1] = {
     {B_STD, B_NORMAL, 207, 0, 207, nullptr, profile_button, {0, 0, 0, 0, 0, 0}},
@@ -28,9 +31,11 @@ int Get_Profile_DB() {
         for (int i = 0; i < Num_Profile_Lines; ++i) {
             const char* value = values[i];
             if (value == nullptr || *value == '\0') continue;
-            const std::string first =
-                "\\c15\\" + std::string(labels[i] != nullptr ? labels[i] : "") + "\\c14\\\\x300\\";
-            word_wrap(value, 300, 610, first, "\\c14\\\\x300\\", wrapped, kMaxWrapped);
+            const std::string first = "\\c15\\" +
+                                      std::string(labels[i] != nullptr ? labels[i] : "") +
+                                      "\\c14\\\\x" + std::to_string(kValueX) + "\\";
+            const std::string cont = "\\c14\\\\x" + std::to_string(kValueX) + "\\";
+            word_wrap(value, kValueX, 620, first, cont, wrapped, kMaxWrapped);
         }
         count = static_cast<int>(wrapped.size());
     }
@@ -68,12 +73,15 @@ int profile(int) {
     show_pic("bb2.ecl");
     set_screen_keys({207});
     show_pic("PROFILE1.ECL");
-    Buttons(B_INITALL, nullptr, &profile_group);
+    show_pic("PROFILE0.ECL");
     do_node("Profile tp");
     set_tp_on_rects(1, kProfileKeys, 0);
     const int n = Get_Profile_DB();
     if (n > 0) {
+        // The page's picture holds the OK button's place: the button goes on
+        // after the page.
         DispInfo("PROFILE1.ECL", "Profile setup", wrapped, 0, 13, n - 1, 118, 190);
+        Buttons(B_INITALL, nullptr, &profile_group);
         while (!profile_done) Buttons(B_PROCESS, GetValid, &profile_group);
         Buttons(B_TERMALL, nullptr, &profile_group);
     }

@@ -127,6 +127,22 @@ bool blank5(const char* s) {
     return true;
 }
 
+std::string_view trim_blanks(std::string_view s) {
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A price range whose two ends are one price reads as that price alone.
+std::string one_price_or_range(const char* range) {
+    const std::string_view r(range);
+    const size_t dash = r.find(" -");
+    if (dash == std::string_view::npos) return std::string(r);
+    const std::string_view low = r.substr(0, dash), high = r.substr(dash + 2);
+    if (trim_blanks(low).empty() || trim_blanks(low) != trim_blanks(high)) return std::string(r);
+    return std::string(low);
+}
+
 // The list rows of the model lines and the car-picture names.
 bool build_model_line_lists() {
     model_line_names = get_model_line_strs();
@@ -137,7 +153,8 @@ bool build_model_line_lists() {
         const char* r = ranges[i] ? ranges[i] : "";
         if (std::strlen(r) >= 5 && blank5(r)) r = " n/a";
         const std::string row =
-            vdb::format_text("%s \\x438\\%s", model_line_names[i] ? model_line_names[i] : "", r);
+            vdb::format_text("%s \\x438\\%s", model_line_names[i] ? model_line_names[i] : "",
+                             one_price_or_range(r).c_str());
         model_line_text[i] = vdb::new_c_string(row);
     }
     kill_char_array(&ranges, num_modline);

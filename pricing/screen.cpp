@@ -88,14 +88,13 @@ void frame(int x, int y, int w, int h, int on, int* flag) {
     if (flag) *flag = on;
 }
 
-void highlight_row(int box_x, int y, int width, const char* text, bool on) {
+void highlight_row(int box_x, int y, int width, int text_x, const char* text, bool on) {
     const int pitch = font_pitch();
     set_box_pel(static_cast<unsigned>(box_x), static_cast<unsigned>(y),
-                static_cast<unsigned>(width), static_cast<unsigned>(pitch + 1), on ? 14u : 0u);
+                static_cast<unsigned>(width), static_cast<unsigned>(pitch), on ? 14u : 0u);
     if (on) drawlog_label_fill("bar");
     if (text)
-        fnt_disp_str(box_x + 3, y + 2, on ? 0 : 15, text,
-                     static_cast<unsigned>(glob_fnt_ctrl.options));
+        fnt_disp_str(text_x, y, on ? 0 : 15, text, static_cast<unsigned>(glob_fnt_ctrl.options));
 }
 
 std::string price_to_buf(float value, int left, int nc) {

@@ -30,9 +30,11 @@ extern int model_lower_flag;
 // Row pitch of the current font: height + v_gap.
 int font_pitch();
 
-// Highlight bar of one list row: a box at (box_x, y) of `width` and pitch + 1,
-// colour 14 (on) or 0, with `text` over it at (box_x + 3, y + 2) in colour 0 or 15.
-void highlight_row(int box_x, int y, int width, const char* text, bool on);
+// Highlight bar of one list row: a box at (box_x, y) of `width` and one row
+// pitch high, colour 14 (on) or 0, with `text` over it at (text_x, y) in
+// colour 0 or 15, where the list draws the row: the bar covers its own row
+// and leaves the rows above and below whole.
+void highlight_row(int box_x, int y, int width, int text_x, const char* text, bool on);
 
 // Money text: "    n/c" when nc and value <= 0; else "%-7.0f" (left) or "%7.0f"
 // of the value (negative counts as 0) with thousands commas.

@@ -45,6 +45,10 @@ void page_down() {
 
 } // namespace
 
+// The values' column: clear of the longest labels ("Headroom, front / rear:",
+// 170 pixels from 32) by a blank and more.
+constexpr int kValueX = 216;
+
 int Get_Specs_DB() {
     char** lines = get_specification_data(MODEL_LINE, 0, MODEL);
     if (lines == nullptr) return 0;
@@ -56,9 +60,9 @@ int Get_Specs_DB() {
         if (colon == std::string_view::npos || entry.size() - colon - 1 <= 1) continue;
         std::string_view text = entry.substr(colon + 1);
         if (text.front() == ' ' || text.front() == '\t') text.remove_prefix(1); // the separator
-        const std::string first =
-            "\\c15\\" + std::string(entry.substr(0, colon)) + ":\\c14\\\\x200\\";
-        word_wrap(text, 200, 635, first, "\\c14\\\\x200\\", wrapped, kMaxWrapped);
+        const std::string column = "\\c14\\\\x" + std::to_string(kValueX) + "\\";
+        const std::string first = "\\c15\\" + std::string(entry.substr(0, colon)) + ":" + column;
+        word_wrap(text, kValueX, 635, first, column, wrapped, kMaxWrapped);
     }
     kill_specification_data(&lines);
     return static_cast<int>(wrapped.size());

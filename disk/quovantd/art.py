@@ -524,7 +524,7 @@ def lease_overview():
             y = 140 + 44 * k
             b.append('<circle cx="%d" cy="%d" r="5" fill="%s"/>' % (x + 22, y - 5, col))
             b.append(text(x + 38, y, esc(line), 14, C["white"], weight="normal"))
-    b.append(text(24, 402, "Compare shows both side by side for the vehicle you choose.", 13,
+    b.append(text(24, 402, "Compare shows leasing and buying side by side.", 13,
                   C["silver"], weight="normal"))
     b.append(pinstripe(418))
     return strips("lease3b", 640, 480, "\n".join(b))
@@ -607,6 +607,7 @@ def all_pictures(lines):
     p["helpback"] = helpback()
     # profile, specifications, features, animations
     p["PROFILE1"] = profile_panel()
+    p["PROFILE0"] = svg(168, 56, rect(0, 0, 168, 56, C["navy"]))
     p.update(button_set("ok1", "OK", 0))
     p.update(subback())
     p["SPECS1"] = list_window("SPECS1")

@@ -78,6 +78,9 @@ put("helpback", 0, 0, 640, 480)
 
 # Profile page: a panel over the lower part of the main menu.
 put("PROFILE1", 0, 152, 640, 328)
+# The profile panel's left cap over the main menu's first button, which the
+# panel below leaves on the screen.
+put("PROFILE0", 0, 96, 168, 56)
 put("ok1", 520, 432, 112, 40)
 
 # Specifications and features pages.
@@ -120,7 +123,7 @@ for stem in ("ok", "cancel", "up1", "dn1", "up2", "dn2", "pageup1", "pagedn1", "
 AREAS = {
     # model-line and model lists: the rows that a click selects
     "#model_upper": (155, 179, 567, 280),
-    "#model_lower": (156, 334, 568, 418),
+    "#model_lower": (156, 330, 568, 414),
     # individual options list
     "#ind_list": (17, 51, 573, 356),
     # print menu items (pitch 17 from y 264)
@@ -134,7 +137,7 @@ AREAS["#feat_pageup"] = (24, 425, 151, 468)
 AREAS["#feat_highlit"] = (296, 424, 479, 467)
 # animations: the list rows, the arrows the program places at (383, 42) and
 # (383, 251), shown from x 376
-AREAS["#anim_list"] = (23, 43, 362, 282)
+AREAS["#anim_list"] = (23, 47, 362, 284)
 AREAS["#anim_up"] = (376, 42, 423, 89)
 AREAS["#anim_dn"] = (376, 251, 423, 298)
 # overview and compare: the OK picture at (544, 432) and at (544, 425)
@@ -147,17 +150,17 @@ FIGURE_FONT_WIDTH, FIGURE_FONT_BWIDTH, FIGURE_FONT_HEIGHT = 8, 1, 14
 
 def field_rect(col, row, length):
     """The sunken frame that the screens draw around a data-entry field in font 0."""
-    x1, y1 = col - 2, row - 2
-    return (x1, y1, x1 + (FIGURE_FONT_WIDTH + FIGURE_FONT_BWIDTH) * length + 4 - 1,
+    x1, y1 = col - 4, row - 2
+    return (x1, y1, x1 + (FIGURE_FONT_WIDTH + FIGURE_FONT_BWIDTH) * length + 8 - 1,
             y1 + FIGURE_FONT_HEIGHT + 4 - 1)
 
 
-LEASE_FIELDS = [(433, 95, 7), (320, 118, 5), (433, 136, 7), (252, 285, 3), (524, 285, 3),
+LEASE_FIELDS = [(433, 95, 9), (320, 118, 5), (433, 136, 9), (252, 285, 3), (524, 285, 3),
                 (524, 310, 5)]
 for k, f in enumerate(LEASE_FIELDS):
     AREAS["#lease%d" % k] = field_rect(*f)
 for k in range(6):
-    AREAS["#detail%d" % k] = field_rect(378, 142 + 25 * k, 7)
+    AREAS["#detail%d" % k] = field_rect(378, 142 + 25 * k, 9)
 
 # package labels of the packages screen: focus rectangle of package p when
 # four or fewer share the row (cut at the screen's edge); the program puts

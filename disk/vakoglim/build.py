@@ -288,13 +288,17 @@ def showroom_hall():
     return s
 
 
+LOGO_X, LOGO_Y = 60, 60
+
+
 def logo(colour, word, emblem):
     """A brand's badge, 200 x 80: an emblem and the name on an enamel plate
-    in a bright metal frame."""
+    in a bright metal frame, over the part of the showroom hall it covers,
+    so that its rounded corners stand on the hall."""
     d = vgrad('metal', [(0, entry(31)), (0.5, entry(24)), (1, entry(29))])
     d += vgrad('enamel', [(0, hexc(tuple(min(63, v + 12) for v in MATCH[colour]))), (1, entry(colour))])
     s = '<defs>%s</defs>' % d
-    s += rect(0, 0, 200, 80, entry(0))
+    s += '<g transform="translate(%d,%d)">%s</g>' % (-LOGO_X, -LOGO_Y, showroom_hall())
     s += rect(1, 1, 198, 78, 'url(#metal)', 'rx="6"')
     s += rect(5, 5, 190, 70, 'url(#enamel)', 'rx="4"')
     ink = entry(255)
@@ -321,31 +325,35 @@ def screens():
     for name, colour, word, emblem in (('vakofin1.ecl', 250, 'VAKO', 'chevron'),
                                        ('corlfin1.ecl', 252, 'CORLASK', 'shield'),
                                        ('selvfin1.ecl', 251, 'SELVANE', 'oval')):
-        picture(name, 200, 80, 60, 60, logo(colour, word, emblem))
+        picture(name, 200, 80, LOGO_X, LOGO_Y, logo(colour, word, emblem))
     # Vehicle list and profile background.
     grey = '<defs>%s</defs>' % vgrad('g', [(0, entry(12)), (1, entry(4))])
     grey += rect(0, 0, 320, 194, 'url(#g)')
-    grey += text(160, 18, 'Vako Showroom', 13, entry(247))
+    grey += text(160, 18, 'Vako  \u00b7  Selvane  \u00b7  Corlask', 13, entry(247))
     picture('basegry.ecl', 320, 194, 0, 0, grey)
     # Main menu: the plinth line under the car and the button panel.
     picture('show.ecl', 320, 6, 0, 144, rect(0, 0, 320, 2, entry(253)) + rect(0, 2, 320, 4, entry(22)))
+    # The panel shows each button in its normal look, drawn as its normal
+    # clip is, so a button the highlight has left looks like the others.
+    looks = {'baseno': (22, 31, 0, None), 'basehi': (249, 248, 0, 247), 'baseprs': (1, 0, 1, 0)}
+
+    def button(label, look):
+        face, ink, dy, ring = looks[look]
+        b = rect(0, 0, 58, 28, entry(248)) + rect(0, 0, 58, 28, entry(face), 'rx="4"')
+        if ring is not None:
+            b += rect(1, 1, 56, 26, 'none', 'rx="3" stroke="%s"' % entry(ring))
+        return b + text(29, 19 + dy, label, 10, entry(ink))
+
     bottom = '<defs>%s</defs>' % vgrad('p', [(0, entry(248)), (1, entry(246))])
     bottom += rect(0, 0, 320, 44, 'url(#p)')
     labels = ['Vehicles', 'Colours', 'Profile', 'Drive', 'Exit']
     for i, label in enumerate(labels):
-        x = 6 + 62 * i
-        bottom += rect(x, 8, 58, 28, entry(22), 'rx="4"')
-        bottom += text(x + 29, 27, label, 10, entry(31))
+        bottom += '<g transform="translate(%d,8)">%s</g>' % (6 + 62 * i, button(label, 'baseno'))
     picture('bottom.ecl', 320, 44, 0, 150, bottom)
     for i, label in enumerate(labels):
         n = 6 if i == 4 else i + 1
-        x = 6 + 62 * i
-        for prefix, face, ink, dy in (('baseno', 22, 31, 0), ('basehi', 249, 248, 0),
-                                      ('baseprs', 1, 0, 1)):
-            b = rect(0, 0, 58, 28, entry(248)) + rect(0, 0, 58, 28, entry(face), 'rx="4"')
-            b += rect(1, 1, 56, 26, 'none', 'rx="3" stroke="%s"' % entry(247 if dy == 0 else 0))
-            b += text(29, 19 + dy, label, 10, entry(ink))
-            picture('%s%d.ecl' % (prefix, n), 58, 28, x, 158, b)
+        for look in looks:
+            picture('%s%d.ecl' % (look, n), 58, 28, 6 + 62 * i, 158, button(label, look))
     # Colour screen: frame under the car, swatch panel with its two buttons,
     # and the plate behind the colour's name.
     tint = rect(0, 0, 320, 50, entry(248))

@@ -35,28 +35,34 @@ TYPES = {
         pillars=[0.95, 2.05, 3.0], doors=[0.95, 2.05, 3.0, 3.80], wheels=[0.98, 3.85], r=0.32),
     'coupe': dict(
         length=4.75,
-        body=[(0.0, 0.44), (0.02, 0.90), (0.15, 1.00), (0.75, 1.03), (1.60, 1.30), (2.40, 1.31),
+        body=[(0.0, 0.44), (0.02, 0.90), (0.15, 1.00), (1.05, 1.04), (1.50, 1.31), (2.40, 1.32),
               (3.25, 1.00), (4.50, 0.86), (4.75, 0.76), (4.75, 0.44), (4.68, 0.24), (0.08, 0.24)],
-        belt=0.97, glass=[[(0.90, 1.02), (1.64, 1.26), (2.36, 1.27), (3.12, 0.99)]],
-        pillars=[1.60], doors=[2.0, 3.1], wheels=[1.0, 3.75], r=0.32),
+        belt=0.97, glass=[[(1.22, 1.03), (1.56, 1.27), (2.36, 1.28), (3.12, 0.99)]],
+        pillars=[1.95], doors=[2.0, 3.1], wheels=[1.0, 3.75], r=0.32),
+    # A roof that runs in one slope down to the tail, a long side window
+    # following it, and a spoiler on the tail.
     'fastback': dict(
         length=4.65,
-        body=[(0.0, 0.44), (0.02, 0.88), (0.10, 0.96), (0.50, 1.02), (1.50, 1.28), (2.30, 1.30),
+        body=[(0.0, 0.44), (0.02, 0.90), (0.06, 0.99), (0.22, 1.01), (1.90, 1.28), (2.30, 1.29),
               (3.15, 0.98), (4.40, 0.84), (4.65, 0.74), (4.65, 0.44), (4.58, 0.24), (0.08, 0.24)],
-        belt=0.95, glass=[[(0.70, 1.01), (1.55, 1.25), (2.26, 1.26), (3.02, 0.97)]],
-        pillars=[1.75], doors=[1.95, 3.0], wheels=[0.95, 3.65], r=0.33),
+        belt=0.95, glass=[[(0.95, 1.00), (1.90, 1.23), (2.26, 1.24), (3.02, 0.97)]],
+        pillars=[], doors=[1.95, 3.0], wheels=[0.95, 3.65], r=0.33,
+        spoiler=[(-0.02, 1.00), (0.36, 1.03), (0.36, 1.08), (0.0, 1.09)]),
     'convertible': dict(
         length=4.65,
         body=[(0.0, 0.44), (0.02, 0.88), (0.12, 0.98), (1.20, 1.00), (1.35, 0.96), (2.80, 0.96),
               (3.05, 1.00), (4.40, 0.86), (4.65, 0.76), (4.65, 0.44), (4.58, 0.24), (0.08, 0.24)],
         belt=0.95, glass=[], pillars=[], doors=[1.95, 3.0], wheels=[0.95, 3.65], r=0.33,
         windscreen=[(2.90, 0.97), (2.55, 1.28)], folded_top=[(0.70, 0.98), (1.45, 1.10)]),
+    # The bed stands apart from the cab; over its side the far wall shows,
+    # so the bed reads as open.
     'pickup': dict(
         length=5.30,
-        body=[(0.0, 0.50), (0.02, 1.12), (2.05, 1.12), (2.10, 1.20), (2.22, 1.80), (3.05, 1.82),
-              (3.55, 1.30), (4.95, 1.16), (5.28, 1.06), (5.30, 0.52), (5.22, 0.34), (0.05, 0.34)],
+        body=[(0.0, 0.50), (0.02, 1.06), (2.00, 1.06), (2.00, 0.60), (2.10, 0.60), (2.10, 1.20),
+              (2.22, 1.80), (3.05, 1.82), (3.55, 1.30), (4.95, 1.16), (5.28, 1.06), (5.30, 0.52),
+              (5.22, 0.34), (0.05, 0.34)],
         belt=1.18, glass=[[(2.30, 1.24), (2.32, 1.74), (3.00, 1.76), (3.42, 1.26)]],
-        pillars=[], doors=[2.18, 3.50], wheels=[0.95, 4.20], r=0.40, bed=(0.05, 2.0, 1.12),
+        pillars=[], doors=[2.26, 3.50], wheels=[0.95, 4.20], r=0.40, bed=(0.02, 2.0, 1.06),
         chrome=True),
     'utility': dict(
         length=4.65,
@@ -152,11 +158,21 @@ def car(kind, body_text, ground_x, ground_y, shade, glass, colours, uid):
     s += '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="4" fill="%s"/>' % (
         (x0 + x1) / 2, ground_y + 1, (x1 - x0) / 2, colours['shadow'])
     s += '<polygon points="%s" fill="url(#paint%s)"/>' % (_pts(t['body'], tx), uid)
-    # Pickup bed rail and tailgate top edge.
+    # Pickup bed: the far wall's inner face over the near side, the rail on
+    # top, and the tailgate's seam.
     if 'bed' in t:
         bx0, bx1, bh = t['bed']
         s += '<polygon points="%s" fill="%s"/>' % (
-            _pts([(bx0, bh), (bx1, bh), (bx1, bh - 0.06), (bx0, bh - 0.06)], tx), shade(66))
+            _pts([(bx0 + 0.04, bh), (bx1, bh), (bx1, bh + 0.10), (bx0 + 0.04, bh + 0.10)], tx),
+            shade(10))
+        s += '<polygon points="%s" fill="%s"/>' % (
+            _pts([(bx0, bh + 0.10), (bx1, bh + 0.10), (bx1, bh + 0.15), (bx0, bh + 0.15)], tx),
+            shade(66))
+        s += '<polygon points="%s" fill="%s"/>' % (
+            _pts([(bx0 + 0.10, bh - 0.02), (bx0 + 0.125, bh - 0.02), (bx0 + 0.125, 0.52),
+                  (bx0 + 0.10, 0.52)], tx), shade(14))
+    if 'spoiler' in t:
+        s += '<polygon points="%s" fill="%s"/>' % (_pts(t['spoiler'], tx), colours['trim'])
     for g in t['glass']:
         s += '<polygon points="%s" fill="%s"/>' % (_pts(g, tx), glass[0])
         # A pale reflection band across the glass.

@@ -374,34 +374,55 @@ TEST(DamagedFiles, NamesOutsideTheCurrentDirectoryAreRefused) {
     d4close_all(&cb);
 }
 
-// A child pointer of an interior node that leads outside the file.
-TEST(DamagedFiles, InteriorChildOutsideTheFile) {
-    TempDir dir;
+// Damage to an interior node of a multi-level index: a key count past the
+// node, a child pointer outside the file, a child pointing back to the node.
+// Each is a damaged index on the first walk, never a read past the node.
+TEST(DamagedFiles, InteriorNodeDamage) {
+    TempDir made;
     dbtools::TableDesc t;
     std::string error;
     ASSERT_TRUE(dbtools::parse_dbtext(generated_table("BIG", 5000, false), t, error));
-    ASSERT_TRUE(dbtools::write_table(t, dir.path.string(), error));
+    ASSERT_TRUE(dbtools::write_table(t, made.path.string(), error));
     dbkit::CdxFile f;
-    ASSERT_TRUE(dbkit::source_open_host(f.src, (dir.path / "BIG.CDX").string()));
+    ASSERT_TRUE(dbkit::source_open_host(f.src, (made.path / "BIG.CDX").string()));
     ASSERT_TRUE(dbkit::cdx_open(f));
-    uint32_t root = f.tags.at(0).root;
-    size_t key_length = f.tags.at(0).key_length;
-    Bytes cdx = read_bytes(dir.path / "BIG.CDX");
-    ASSERT_EQ(cdx[root] & 2, 0) << "root is interior";
-    set32be(cdx, root + 12 + key_length + 4, 0x7FFFFE00);
-    write_bytes(dir.path / "BIG.CDX", cdx);
-
-    InDir in(dir.path);
-    DbContext cb;
-    d4init(&cb);
-    DbTable* tb = d4open(&cb, "BIG");
-    ASSERT_NE(tb, nullptr);
-    d4tag_select(tb, d4tag(tb, f.tags[0].name.c_str()));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(d4top(tb), e4index);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(cb.error_code, e4index);
-    d4close_all(&cb);
+    const uint32_t root = f.tags.at(0).root;
+    const size_t key_length = f.tags.at(0).key_length;
+    const std::string tag = f.tags[0].name;
+    const Bytes clean = read_bytes(made.path / "BIG.CDX");
+    ASSERT_EQ(clean.at(root) & 2, 0) << "root is interior";
+    const size_t first_child = root + 12 + key_length + 4; // after the key and its record
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    } cases[] = {
+        {"key count past the node", [&](Bytes& b) { set16(b, root + 2, 400); }},
+        {"key count one entry past the node",
+         [&](Bytes& b) { set16(b, root + 2, static_cast<uint16_t>(500 / (key_length + 8) + 1)); }},
+        {"child outside the file", [&](Bytes& b) { set32be(b, first_child, 0x7FFFFE00); }},
+        {"child pointing back to the node", [&](Bytes& b) { set32be(b, first_child, root); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::copy_file(made.path / "BIG.DBF", dir.path / "BIG.DBF");
+        Bytes cdx = clean;
+        c.damage(cdx);
+        write_bytes(dir.path / "BIG.CDX", cdx);
+        InDir in(dir.path);
+        DbContext cb;
+        d4init(&cb);
+        testing::internal::CaptureStdout();
+        DbTable* tb = d4open(&cb, "BIG");
+        if (tb != nullptr) {
+            d4tag_select(tb, d4tag(tb, tag.c_str()));
+            EXPECT_EQ(d4top(tb), e4index);
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(cb.error_code, e4index);
+        EXPECT_NE(out.find("File Name: BIG.CDX"), std::string::npos) << out;
+        d4close_all(&cb);
+    }
 }
 
 TEST(SevereError, ContextUsedBeforeInitEndsTheProgram) {

@@ -285,6 +285,26 @@ TEST(Dump, ShowsForClausesAndDescendingTags) {
     EXPECT_EQ(first, 765); // the engine's first record of the descending order
 }
 
+// An index whose keys name records past the end of the table (or none) is a
+// damaged index: the dump says so and fails instead of listing them.
+TEST(Dump, IndexRecordNumbersPastTheTableFail) {
+    const fs::path src = fixtures / "xbase-cdx";
+    for (const uint32_t records : {59u, 30u, 1u}) {
+        SCOPED_TRACE(records);
+        TempDir dir;
+        auto dbf = read_bytes(src / "small.dbf");
+        for (int i = 0; i < 4; ++i) dbf.at(4 + i) = static_cast<uint8_t>(records >> (8 * i));
+        write_bytes(dir.path / "small.dbf", dbf);
+        fs::copy_file(src / "small.cdx", dir.path / "small.cdx");
+        fs::copy_file(src / "small.fpt", dir.path / "small.fpt");
+        std::stringstream out;
+        std::string error;
+        EXPECT_FALSE(
+            dbtools::dump_table((dir.path / "small.dbf").string(), out, error, false, true));
+        EXPECT_NE(error.find("damaged tag"), std::string::npos) << error;
+    }
+}
+
 // Without its memo file, or with a damaged one, the dump says so and fails
 // instead of listing memo pointers as texts.
 TEST(Dump, MissingOrDamagedMemoFileFails) {

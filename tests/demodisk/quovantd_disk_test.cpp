@@ -79,7 +79,7 @@ const char* const kPictures[] = {
     "win2.ecl",     "opt2ba.ecl",   "opt2bb.ecl",   "opt2bc.ecl",   "opt2bd.ecl",   "ok3.ecl",
     "ok3r.ecl",     "cancel2.ecl",  "cancel2r.ecl", "up3.ecl",      "up3r.ecl",     "check.ecl",
     "checkr.ecl",   "dn3.ecl",      "dn3r.ecl",     "INDWIN1.ECL",  "indwin2.ecl",  "helpback.ecl",
-    "PROFILE1.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl", "subbackc.ecl",
+    "PROFILE1.ECL", "PROFILE0.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl", "subbackc.ecl",
     "subbackd.ecl", "SPECS1.ECL",   "pageup.ecl",   "pageupr.ecl",  "pagedn.ecl",   "pagednr.ecl",
     "highlit.ecl",  "highlitr.ecl", "ok2.ecl",      "ok2r.ecl",     "feats3a.ecl",  "feats3b.ecl",
     "feats3c.ecl",  "feats3d.ecl",  "ANIMF.ECL",    "demo.ecl",     "demor.ecl",    "ok4.ecl",
@@ -223,8 +223,8 @@ Touch field(int col, int row, int len) {
 Box field_frame(const Touch& t) {
     set_fnt(0);
     const font_stru* f = glob_fnt_ctrl.font;
-    const int x1 = t.col - 2, y1 = t.row - 2;
-    return {x1, y1, x1 + (f->width + f->bwidth) * t.len + 4 - 1, y1 + f->height + 4 - 1};
+    const int x1 = t.col - 4, y1 = t.row - 2;
+    return {x1, y1, x1 + (f->width + f->bwidth) * t.len + 8 - 1, y1 + f->height + 4 - 1};
 }
 
 struct TouchNode {
@@ -292,21 +292,21 @@ const std::vector<TouchNode> kTouchNodes = {
       {"ok4.ecl", true},
       {"cancel3.ecl", true},
       {"detail.ecl", true},
-      field(433, 95, 7),
+      field(433, 95, 9),
       field(320, 118, 5),
-      field(433, 136, 7),
+      field(433, 136, 9),
       field(252, 285, 3),
       field(524, 285, 3),
       field(524, 310, 5)}},
     {"Detail tp",
      {{"ok5.ecl", true},
       {"cancel4.ecl", true},
-      field(378, 142, 7),
-      field(378, 167, 7),
-      field(378, 192, 7),
-      field(378, 217, 7),
-      field(378, 242, 7),
-      field(378, 267, 7)}},
+      field(378, 142, 9),
+      field(378, 167, 9),
+      field(378, 192, 9),
+      field(378, 217, 9),
+      field(378, 242, 9),
+      field(378, 267, 9)}},
     {"Overview tp", {{"lease3bd.ecl", false}, {"compare.ecl", true}}},
     {"Help tp", {{"ok2.ecl", true}}},
 };

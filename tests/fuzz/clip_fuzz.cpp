@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -22,11 +23,20 @@
 
 namespace {
 
+// The folder of the library files written for the loader; removed when the
+// fuzzer exits.
+std::filesystem::path work_path() {
+    return std::filesystem::temp_directory_path() / ("clip_fuzz_" + std::to_string(::getpid()));
+}
+
 std::filesystem::path work_dir() {
     static const std::filesystem::path dir = [] {
-        auto d =
-            std::filesystem::temp_directory_path() / ("clip_fuzz_" + std::to_string(::getpid()));
+        auto d = work_path();
         std::filesystem::create_directories(d);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(work_path(), ec);
+        });
         return d;
     }();
     return dir;

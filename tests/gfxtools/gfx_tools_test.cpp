@@ -300,3 +300,59 @@ TEST(GfxTools, Clip256MakerAndViewer) {
         << "over 65535 pixels";
     EXPECT_NE(run(std::string(ECL13_MAKE) + " rgb.png x.ecl"), 0) << "no palette for an RGB PNG";
 }
+
+// The 256-colour clip tools: a clip is known by its header (bytes after the
+// pixels are shown as the program loads them, a clip short of its pixels is
+// named as a 256-colour clip), and a place outside the header's 16 bits is
+// refused rather than wrapped.
+TEST(GfxTools, Clip256ByItsHeaderAndPlacesInSixteenBits) {
+    gfx_test::TempDir dir;
+    std::string pal;
+    for (int i = 0; i < 256; ++i)
+        pal += std::to_string(i % 64) + " " + std::to_string(i / 64 * 16) + " 0\n";
+    write_file(dir.file("pal.txt"), Bytes(pal.begin(), pal.end()));
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 8; ++i)
+        for (const int v : {i % 64, 0, 0}) rgb.push_back(static_cast<uint8_t>((v << 2) | (v >> 4)));
+    ASSERT_TRUE(write_png_rgb(dir.file("in.png"), 4, 2, rgb));
+
+    const struct {
+        const char* places;
+        bool made;
+        uint16_t x, y;
+    } places[] = {{"-x -5", false, 0, 0},
+                  {"-x 65536", false, 0, 0},
+                  {"-y 70000", false, 0, 0},
+                  {"-x 12abc", false, 0, 0},
+                  {"-y ''", false, 0, 0},
+                  {"-x 99999999999", false, 0, 0},
+                  {"-x 65535 -y 0", true, 65535, 0},
+                  {"-x 0 -y 199", true, 0, 199}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.places);
+        std::filesystem::remove(dir.file("p.ecl"));
+        const int rc = run(std::string(ECL13_MAKE) + " -p pal.txt " + p.places + " in.png p.ecl");
+        EXPECT_EQ(rc == 0, p.made);
+        const auto clip = read_file(dir.file("p.ecl"));
+        EXPECT_EQ(clip.has_value(), p.made);
+        if (!clip) continue;
+        EXPECT_EQ((*clip)[8] | (*clip)[9] << 8, p.x);
+        EXPECT_EQ((*clip)[10] | (*clip)[11] << 8, p.y);
+    }
+
+    ASSERT_EQ(run(std::string(ECL13_MAKE) + " -p pal.txt in.png c.ecl"), 0);
+    const auto clip = read_file(dir.file("c.ecl"));
+    ASSERT_TRUE(clip.has_value());
+    Bytes longer = *clip, shorter = *clip;
+    longer.insert(longer.end(), 16, 0xAB);
+    shorter.pop_back();
+    write_file(dir.file("longer.ecl"), longer);
+    write_file(dir.file("shorter.ecl"), shorter);
+    ASSERT_EQ(run(std::string(ECL_VIEW) + " c.ecl c.png"), 0);
+    ASSERT_EQ(run(std::string(ECL_VIEW) + " longer.ecl longer.png"), 0) << "bytes after the pixels";
+    EXPECT_EQ(read_file(dir.file("longer.png")), read_file(dir.file("c.png")));
+    EXPECT_NE(std::system((std::string(ECL_VIEW) + " shorter.ecl s.png 2> err.txt").c_str()), 0);
+    const auto err = read_file(dir.file("err.txt"));
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(std::string(err->begin(), err->end()).find("256-colour clip"), std::string::npos);
+}

@@ -122,6 +122,15 @@ TEST_F(Drawlog, WhatALaterBoxCoversWholeIsDropped) {
     EXPECT_EQ(drawlog_get().pictures[0].box, (draw_box{90, 90, 160, 160}));
 }
 
+TEST_F(Drawlog, BoxesThatTogetherCoverAnItemDropIt) {
+    fnt_disp_str(10, 10, 15, "AB", 0); // ink 10..26 x 10..17
+    drawlog_fill(0, 0, 40, 14, 0);      // the upper rows
+    drawlog_fill(0, 14, 15, 10, 0);     // the lower rows, left part
+    EXPECT_EQ(texts().size(), 1u);
+    drawlog_picture(nullptr, 15, 14, 30, 10); // the rest
+    EXPECT_TRUE(texts().empty());
+}
+
 TEST_F(Drawlog, APlacementRecordsItsNameOnceAndNotWhatItDrawsOnTheWay) {
     int clip = 0;
     drawlog_name_clip(&clip, "PANEL");

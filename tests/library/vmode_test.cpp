@@ -224,14 +224,29 @@ TEST(Retrace, WaitsEndAtTheRightEdge) {
     EXPECT_NEAR(zero, now_ms() - t1, 0.05);
 }
 
+// Without a colour adapter nothing answers at 3DAh: the port reads FFh, its
+// retrace bit never changes, and every wait gives up after its bounded polls
+// within a frame's time on the machine clock (a colour display's frame takes
+// about 14 ms).
 TEST(Retrace, NoColourAdapterDoesNotHang) {
     pc::Config cfg;
     cfg.adapter = pc::Adapter::mda;
     boot_machine(cfg);
-    WAIT_FOR_VTRACE();
-    WAIT_FOR_VTRACE_END();
-    DO_TXT_DELAY(2);
-    SUCCEED();
+    EXPECT_EQ(pc::inp(0x3DA), 0xFF);
+    const struct {
+        const char* wait;
+        void (*run)();
+    } waits[] = {{"retrace", [] { WAIT_FOR_VTRACE(); }},
+                 {"retrace end", [] { WAIT_FOR_VTRACE_END(); }},
+                 {"two text delays", [] { DO_TXT_DELAY(2); }},
+                 {"scan line 3", [] { WAIT_FOR_SCANLINE(3); }},
+                 {"horizontal blank", [] { wait_hblank(); }}};
+    for (const auto& w : waits) {
+        const double t0 = now_ms();
+        w.run();
+        EXPECT_LT(now_ms() - t0, 14.0) << w.wait;
+    }
+    EXPECT_EQ(pc::inp(0x3DA), 0xFF);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "clip13.h"
+#include "fnt_func.h"
 #include "glibfile.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
@@ -75,6 +76,34 @@ TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     res_close();
     for (const char* f : {"TINY7.SET", "SMALL9.SET", "SYSSET.SET"})
         EXPECT_TRUE(fs::exists(kDemo / f)) << f;
+    fs::current_path(old);
+}
+
+// Every model line's name fits a row of the vehicle list (x 90, 140 wide) in
+// its font: from the text's start at x + 10 to the highlight's right edge at
+// x + w - 23, clear of the arrows.
+TEST(PictureDemoDisk, VehicleNamesFitTheList) {
+    const fs::path old = fs::current_path();
+    fs::current_path(kDemo);
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+    lib_set_variant(LibVariant::picture);
+    VDBSetVariant(VdbVariant::picture);
+    ASSERT_EQ(VDBInitVakoDb(1), 0);
+    char** names = get_model_line_strs();
+    const int count = get_num_model_line_records();
+    ASSERT_EQ(register_fnt("TINY7.SET"), 0);
+    ASSERT_EQ(res_open("vakoglim.res"), 0);
+    do_node("ui_setup"); // the list's font and gaps
+    constexpr int kWidth = 140 - 10 - 23;
+    ASSERT_EQ(count, 27);
+    for (int i = 0; i < count; ++i) EXPECT_LE(fnt_str_len(names[i]), kWidth) << names[i];
+    res_close();
+    fnt_eject(0);
+    kill_char_array(&names, count);
+    VDBDeInitVakoDb();
+    VDBSetVariant(VdbVariant::pricing);
     fs::current_path(old);
 }
 
@@ -180,6 +209,114 @@ TEST(PictureDemoDisk, PageChangeLeavesOneSwatchFramed) {
     EXPECT_TRUE(swatch_pixels(back, 0) == swatch_pixels(first, 0));
 }
 
+// The highlight moved off a main-menu button and back leaves the frame as it
+// was: each button the highlight has left looks like the ones it never had.
+TEST(PictureDemoDisk, MenuButtonsLookAlikeOnceTheHighlightLeaves) {
+    static const char* const moves[] = {"key right\nkey left\n", "key left\nkey right\n",
+                                        "key right\nkey right\nkey right\nkey right\nkey right\n"};
+    for (const char* m : moves) {
+        DiskRun r(kDemo);
+        EXPECT_EQ(r.run({"-c0"}, std::string("shot before\n") + m + "shot after\n"), 86)
+            << r.output();
+        ASSERT_TRUE(r.screenshot("after").ok()) << m;
+        EXPECT_TRUE(r.shot_bytes("before") == r.shot_bytes("after")) << m;
+    }
+}
+
+// A demo palette colour (0..63 a channel) as a screenshot shows it.
+std::array<uint8_t, 3> demo_colour(int r, int g, int b) {
+    return {dac8(r), dac8(g), dac8(b)};
+}
+
+// The rows of column x between y0 and y1 that show colour c.
+std::vector<int> rows_in(const shot& s, int x, int y0, int y1, std::array<uint8_t, 3> c) {
+    std::vector<int> out;
+    for (int y = y0; y <= y1; ++y)
+        if (s.at(x, y) == c) out.push_back(y);
+    return out;
+}
+
+// The drive set-up's panels (x 90 or 65, 140 or 190 wide): the return
+// button's outline ends above the down arrow, with panel colour under it.
+TEST(PictureDemoDisk, DriveSetUpReturnButtonClearOfTheArrows) {
+    DiskRun r(kDemo);
+    const std::string script = "key right\nkey right\nkey right\nkey enter\nshot skill\n"
+                               "key enter\nshot sound\nkey enter\nshot car\nkey esc\n";
+    EXPECT_EQ(r.run({"-c0"}, script), 86) << r.output(); // 86: the script ended
+    const auto line = demo_colour(30, 44, 63);
+    struct panel_case {
+        const char* shot;
+        int x, w;
+    };
+    static const panel_case cases[] = {{"skill", 90, 140}, {"sound", 90, 140}, {"car", 65, 190}};
+    for (const panel_case& c : cases) {
+        const shot s = r.screenshot(c.shot);
+        ASSERT_TRUE(s.ok()) << c.shot;
+        const std::vector<int> box = rows_in(s, 160, 30, 170, line);
+        const std::vector<int> arrows = rows_in(s, c.x + c.w - 11, 30, 170, line);
+        ASSERT_GE(arrows.size(), 12u) << c.shot;
+        ASSERT_FALSE(box.empty()) << c.shot;
+        const int box_bottom = box.back(), arrow_top = arrows[arrows.size() - 6];
+        const auto panel = s.at(c.x + 6, box_bottom); // the panel's face, left of the button
+        EXPECT_LT(box_bottom, arrow_top) << c.shot;
+        for (int y = box_bottom + 1; y <= box_bottom + 3; ++y)
+            EXPECT_EQ(s.at(160, y), panel) << c.shot << " row " << y;
+    }
+}
+
+// The brand intro's tour shows each badge whole, pixel for pixel as its clip
+// holds it in the palette of the first badge, and the badge's corners are the
+// showroom hall's own pixels rather than a black box around it.
+TEST(PictureDemoDisk, IntroTourShowsEachBadgeOnTheHall) {
+    DiskRun r(kDemo);
+    r.env("VPC_SETTLE_US", "250000");
+    EXPECT_EQ(r.run({"-n1", "-c13"}, slurp(fs::path(DEMO_INTRO_TOUR))), 0) << r.output();
+    const fs::path old = fs::current_path();
+    fs::current_path(kDemo);
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+    lib_set_variant(LibVariant::picture);
+    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    ecp256_head_type* hall = load_clip13("vakobg.ecp");
+    ecp256_head_type* first = load_clip13("vakofin1.ecl");
+    ASSERT_NE(hall, nullptr);
+    ASSERT_NE(first, nullptr);
+    struct badge_case {
+        const char* clip;
+        const char* shot;
+    };
+    static const badge_case cases[] = {{"vakofin1.ecl", "00-intro-1-vako"},
+                                       {"corlfin1.ecl", "00-intro-2-corlask"},
+                                       {"selvfin1.ecl", "00-intro-3-selvane"}};
+    for (const badge_case& b : cases) {
+        ecp256_head_type* badge = load_clip13(b.clip);
+        ASSERT_NE(badge, nullptr) << b.clip;
+        const shot s = r.screenshot(b.shot);
+        ASSERT_TRUE(s.ok()) << b.shot;
+        int wrong = 0;
+        for (int y = 0; y < badge->height; ++y)
+            for (int x = 0; x < badge->width; ++x) {
+                const uint8_t i = badge->data[0][y * badge->width + x];
+                const std::array<uint8_t, 3> want = {dac8(first->rgb_palette[3 * i]),
+                                                     dac8(first->rgb_palette[3 * i + 1]),
+                                                     dac8(first->rgb_palette[3 * i + 2])};
+                wrong += s.at(badge->x + x, badge->y + y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << b.shot;
+        for (const auto& [x, y] : {std::pair{0, 0}, {badge->width - 1, badge->height - 1}})
+            EXPECT_EQ(badge->data[0][y * badge->width + x],
+                      hall->data[0][(badge->y + y) * hall->width + badge->x + x])
+                << b.clip << " corner " << x << "," << y;
+        free_clip13(badge);
+    }
+    free_clip13(first);
+    free_clip13(hall);
+    close_glibfile();
+    fs::current_path(old);
+    EXPECT_TRUE(r.screenshot("00-intro-4-main-menu").ok());
+}
+
 // The paints of a model line in COLORM order: entry k of each as the
 // screenshot shows it.
 std::vector<std::array<uint8_t, 3>> line_paints(const std::string& code, int k) {
@@ -283,7 +420,7 @@ TEST(PictureDemoDisk, QuestionnaireFieldsShowAtRest) {
     }
 }
 
-TEST(PictureDemoDisk, TourOverEveryScreenLogsNothing) {
+TEST(PictureDemoDisk, TourOverEveryScreenSmokeRunLogsNothing) {
     DiskRun r(kDemo);
     EXPECT_EQ(r.run({"-c13"}, slurp(fs::path(DEMO_TOUR))), 0) << r.output();
     EXPECT_FALSE(r.has_errors_log()) << r.errors_log();

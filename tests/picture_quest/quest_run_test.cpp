@@ -80,6 +80,23 @@ TEST(Questionnaire, AnswersAcrossPagesReachTheLetter) {
     EXPECT_EQ(disk.handed_to(), "VAKOINTE.EXE\t-Return\n");
 }
 
+// One click on "PgDn-Next" turns one page, however long the button is held:
+// page 12 leads to page 13, whose first field takes the name, and never on to
+// the final page, where "F7-Print" lies under the same spot.
+TEST(Questionnaire, OneClickTurnsOnePage) {
+    for (const int held_ms : {50, 100, 200, 2000}) {
+        QuestDisk disk;
+        std::string script = "wait 3000\nkey pgdn\nwait 3000\nkey pgdn\n"; // to page 2
+        for (int page = 2; page < 12; ++page) script += "key pgdn\n";
+        script += "move 180 370\npress\nwait " + std::to_string(held_ms) +
+                  "\nrelease\n"
+                  "text Ann\nkey pgdn\nkey f7\nkey y\nkey esc\n";
+        EXPECT_EQ(disk.run(script, {"-n8", "-c0"}), 0) << held_ms;
+        EXPECT_NE(disk.letter().find("From: Ann \n\r"), std::string::npos) << held_ms << " ms\n"
+                                                                           << disk.letter();
+    }
+}
+
 TEST(Questionnaire, EmptyAnswersPrintTheEmptyLetter) {
     QuestDisk disk;
     EXPECT_EQ(disk.run("key f7\nkey y\nkey esc\n", {"-n23", "-c0"}), 0);

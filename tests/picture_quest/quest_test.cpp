@@ -343,3 +343,30 @@ TEST(GraphicsDialog, PrintingWindowAndItsRemoval) {
 }
 
 } // namespace
+
+namespace {
+
+// A key button on the page: a face of its own colour, light edges on the top
+// and left, dark ones on the right and bottom.
+TEST(KeyButton, FaceStandsApartFromThePage) {
+    boot_mode3("");
+    set_box_pel(30, 45, 340, 340, 4);
+    draw_key_button(40, 360, 5, 0, "PgDn-Next");
+    EXPECT_NE(pixel(43, 371), 4);
+    EXPECT_EQ(pixel(40, 370), 1);
+    EXPECT_EQ(pixel(45, 360), 1);
+    EXPECT_EQ(pixel(45, 381), 6);
+}
+
+// The fields' key wait types the line character, which the fonts cannot
+// show, as the '-' the letter prints for it; other keys pass unchanged.
+TEST(QuestFieldKey, LineCharacterIsTypedAsADash) {
+    static const std::pair<const char*, int> cases[] = {
+        {"altpad 196\n", '-'}, {"altpad 65\n", 256 + 65}, {"text -\n", '-'}, {"key x\n", 'x'}};
+    for (const auto& [script, key] : cases) {
+        boot_mode3(script);
+        EXPECT_EQ(quest_field_key(), key) << script;
+    }
+}
+
+} // namespace

@@ -107,11 +107,12 @@ TEST(PricingLeaseChecks, AmountsOfTheAdditionalCharges) {
     }
 }
 
-// The sum's place on the screen after drawing `text` there in colour 14.
+// The sum's place on the screen: its well under the amounts' wells, which end
+// at x 463; the sum ends 3 pixels inside.
 std::vector<int> sum_pixels() {
     std::vector<int> px;
     for (unsigned y = 298; y < 318; ++y)
-        for (unsigned x = 376; x < 446; ++x) px.push_back(gfx_test::pixel(x, y));
+        for (unsigned x = 370; x < 464; ++x) px.push_back(gfx_test::pixel(x, y));
     return px;
 }
 
@@ -126,7 +127,8 @@ void boot_with_figure_font() {
 
 std::vector<int> drawn(const char* text) {
     boot_with_figure_font();
-    fnt_disp_para(378, 300, 14, text, static_cast<int>(std::strlen(text)), 0);
+    fnt_disp_para(463 - 3 - fnt_str_len(text), 300, 14, text, static_cast<int>(std::strlen(text)),
+                  0);
     std::vector<int> px = sum_pixels();
     fnt_eject(0);
     return px;

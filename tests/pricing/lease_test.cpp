@@ -5,9 +5,12 @@
 // (loan payment $343, total $13,775).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "drawlog.h"
 #include "e2e_support.h"
 
 using pricing_test::Disk;
@@ -68,6 +71,7 @@ const std::string kDown = "Down payment";
 const std::string kLeaseTerm = "Lease term";
 const std::string kLoanTerm = "Loan term";
 const std::string kLoanPay = "Monthly loan payment";
+const std::string kLeasePay = "Monthly lease payment";
 const std::string kTotal = "Total amount";
 
 struct LeaseCase {
@@ -78,11 +82,17 @@ struct LeaseCase {
 };
 
 // Each case runs from the main menu on line 0: `open_lease`, the script, then
-// the printed summary.
+// the printed summary. Lease payments: 24 months at 9.5 percent with a 57
+// percent residual, 36 at 9.75 with 53, 48 at 10 with 45, of the price with
+// its tax less the down payment (6 percent tax: $272, $208, $192).
+
 const LeaseCase lease_cases[] = {
     {"tax 10 accepted",
      tab_to(0, 1) + set("10") + "key alt+o\n" + W,
-     {{kTaxRate, "10.00 percent"}, {"Sales tax", "$1,300"}, {kLoanPay, "$356"}}},
+     {{kTaxRate, "10.00 percent"},
+      {"Sales tax", "$1,300"},
+      {kLoanPay, "$356"},
+      {kLeasePay, "$282"}}},
     {"tax 10.01 refused",
      tab_to(0, 1) + set("10.01") + refused("tab", "box") + "key alt+o\n" + W,
      {{kTaxRate, "6.00 percent"}},
@@ -101,7 +111,7 @@ const LeaseCase lease_cases[] = {
      {{kLoanPay, "$287"}}},
     {"down payment one below the price accepted",
      tab_to(0, 2) + set("12994") + "key alt+o\n" + W,
-     {{kDown, "$12,994"}, {kTotal, "$781"}, {kLoanPay, "$19"}}},
+     {{kDown, "$12,994"}, {kTotal, "$781"}, {kLoanPay, "$19"}, {kLeasePay, "$0"}}},
     {"down payment at the price refused",
      tab_to(0, 2) + set("12995") + refused("tab", "box") + "key alt+o\n" + W,
      {{kDown, "$0"}, {kTotal, "$13,775"}},
@@ -126,13 +136,16 @@ const LeaseCase lease_cases[] = {
      {{kAddl, "$12,994"}}},
     {"lease term 36 and loan term 60 accepted",
      tab_to(0, 3) + set("36") + "key tab\n" + set("60") + "key alt+o\n" + W,
-     {{kLeaseTerm, "36 months"}, {kLoanTerm, "60 months"}, {kLoanPay, "$286"}}},
+     {{kLeaseTerm, "36 months"},
+      {kLoanTerm, "60 months"},
+      {kLoanPay, "$286"},
+      {kLeasePay, "$208"}}},
     {"lease term 48 accepted",
      tab_to(0, 3) + set("48") + "key alt+o\n" + W,
-     {{kLeaseTerm, "48 months"}}},
+     {{kLeaseTerm, "48 months"}, {kLeasePay, "$192"}}},
     {"lease term 60 refused",
      tab_to(0, 3) + set("60") + refused("tab", "box") + "key alt+o\n" + W,
-     {{kLeaseTerm, "24 months"}},
+     {{kLeaseTerm, "24 months"}, {kLeasePay, "$272"}},
      "inv_leaseterm"},
     {"lease term 12 refused",
      tab_to(0, 3) + set("12") + refused("down", "box") + "key alt+o\n" + W,
@@ -214,6 +227,17 @@ const LeaseCase lease_cases[] = {
      open_detail + set("250") + "key tab\n" + set("80") + "key esc\nkey alt+o\n" + W +
          "key alt+o\n" + W,
      {{kAddl, "$250"}}},
+    // Six amounts just below the price each: their sum, above the price,
+    // comes back into the first field whole, and Tab keeps it unchanged.
+    {"a sum of charges above the price kept by Tab",
+     open_detail +
+         [] {
+             std::string s;
+             for (int k = 0; k < 6; ++k) s += set("9999.99") + "key tab\n";
+             return s;
+         }() +
+         "key alt+o\n" + W + "key tab\n" + set("7") + "key alt+o\n" + W,
+     {{kAddl, "$60,000"}, {kTaxRate, "7.00 percent"}}},
     {"the calculator's Cancel drops the charges",
      open_detail + set("250") + "key alt+o\n" + W + "key esc\nkey esc\n" + W,
      {{kAddl, "$0"}}},
@@ -320,6 +344,147 @@ TEST(PricingLeaseVisits, AmountsKeptAcrossVisitsAndResetByAModelChange) {
         const std::string p = d.printer();
         for (const auto& [label, value] : c.printed)
             EXPECT_TRUE(shows(p, label, value)) << label << ": " << value << "\n" << p;
+    }
+}
+
+// What the screens draw, from the draw record of their shots: the figures in
+// their wells and panels, whole and with their commas.
+struct DrawnCase {
+    const char* name;
+    std::string script; // from the main menu on line 0; its shots are checked
+    std::vector<std::pair<std::string, std::string>> texts; // shot, a text drawn whole
+    const char* rounded = nullptr; // the rounded lease payment shown in shot "lease"
+};
+
+const std::string nine_thousands = [] {
+    std::string s;
+    for (int k = 0; k < 6; ++k) s += set("9999.99") + "key tab\n";
+    return s;
+}();
+
+const DrawnCase drawn_cases[] = {
+    // A down payment that covers the amount leased: nothing to pay, rounded too.
+    {"nothing to lease",
+     open_lease + tab_to(0, 2) + set("12994") + "key tab\nshot lease\n",
+     {{"lease", "12,994"}},
+     "0"},
+    {"charges with commas",
+     open_lease + set("1500.5") + "key tab\n" + set("7") + "key tab\n" + set("1500") +
+         "key tab\nshot lease\n",
+     {{"lease", "1,500.50"}, {"lease", "1,500"}}},
+    {"a large sum of charges",
+     open_lease + open_detail + nine_thousands + "shot detail\nkey alt+o\n" + W + "shot lease\n",
+     {{"detail", "9,999.99"}, {"detail", "59,999.94"}, {"lease", "59,999.94"}}},
+};
+
+std::optional<draw_record> record_of(const Disk& d, const std::string& shot) {
+    const std::string text = pricing_test::read_file(d.shots + "/" + shot + ".draw");
+    if (text.empty()) return std::nullopt;
+    return drawlog_parse(text);
+}
+
+// The texts of a record drawn after the calculator's background, with the
+// glyphs that the field editor draws one by one joined into the texts of their
+// rows (cells that meet), blanks at both ends cut.
+std::vector<draw_text_run> screen_texts(const draw_record& rec) {
+    uint32_t background = 0;
+    for (const draw_picture& p : rec.pictures)
+        if (p.name.rfind("lease1", 0) == 0) background = std::max(background, p.order);
+    std::vector<draw_text_run> runs;
+    for (const draw_text_run& t : rec.texts)
+        if (t.order > background) runs.push_back(t);
+    std::sort(runs.begin(), runs.end(), [](const draw_text_run& a, const draw_text_run& b) {
+        return a.cell.y0 != b.cell.y0 ? a.cell.y0 < b.cell.y0 : a.cell.x0 < b.cell.x0;
+    });
+    std::vector<draw_text_run> out;
+    for (const draw_text_run& t : runs) {
+        draw_text_run* last = out.empty() ? nullptr : &out.back();
+        if (last != nullptr && last->cell.y0 == t.cell.y0 && t.cell.x0 == last->cell.x1) {
+            last->text += t.text;
+            last->cell.x1 = t.cell.x1;
+            if (t.ink.x1 > t.ink.x0) {
+                if (last->ink.x1 <= last->ink.x0) last->ink = t.ink;
+                last->ink.x0 = std::min(last->ink.x0, t.ink.x0);
+                last->ink.x1 = std::max(last->ink.x1, t.ink.x1);
+                last->ink.y0 = std::min(last->ink.y0, t.ink.y0);
+                last->ink.y1 = std::max(last->ink.y1, t.ink.y1);
+            }
+        } else {
+            out.push_back(t);
+        }
+    }
+    for (draw_text_run& t : out) {
+        t.text.erase(0, t.text.find_first_not_of(' '));
+        t.text.erase(t.text.find_last_not_of(' ') + 1);
+    }
+    return out;
+}
+
+bool inside(const draw_box& in, const draw_box& out) {
+    return in.x0 >= out.x0 && in.x1 <= out.x1 && in.y0 >= out.y0 && in.y1 <= out.y1;
+}
+
+TEST(PricingLeaseScreens, FiguresKeepToTheirWellsAndPanels) {
+    for (const DrawnCase& c : drawn_cases) {
+        SCOPED_TRACE(c.name);
+        Disk d;
+        ASSERT_EQ(
+            d.start(kPointerAway + W + to_line0() + W + c.script + quit, {}, {"VPC_DRAWLOG=1"}), 0)
+            << d.records;
+        for (const auto& [shot, text] : c.texts) {
+            const auto rec = record_of(d, shot);
+            ASSERT_TRUE(rec) << shot;
+            const auto texts = screen_texts(*rec);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const draw_text_run& t) { return t.text == text; }))
+                << shot << ": " << text;
+        }
+        for (const char* shot : {"lease", "detail"}) {
+            const auto rec = record_of(d, shot);
+            if (!rec) continue;
+            const auto texts = screen_texts(*rec);
+            // Texts in a field's dark grey well keep 3 pixels from its edges
+            // (the well's box holds its one-pixel rim).
+            for (const draw_fill& well : rec->fills) {
+                // the sunken wells (the field editor's own box inside is lower)
+                if (well.colour != 8 || well.box.y1 - well.box.y0 < 18) continue;
+                for (const draw_text_run& t : texts) {
+                    if (t.ink.x1 <= t.ink.x0 || !inside(t.ink, well.box)) continue;
+                    EXPECT_GE(t.ink.x0 - well.box.x0, 4) << shot << ": " << t.text;
+                    EXPECT_GE(well.box.x1 - t.ink.x1, 3) << shot << ": " << t.text;
+                }
+            }
+            if (std::string(shot) != "lease") continue;
+            // Texts that begin in the lease and finance panels end inside them.
+            for (const draw_text_run& t : texts) {
+                if (t.ink.y0 < 244 || t.ink.y1 > 412 || t.ink.x1 <= t.ink.x0) continue;
+                const int right = t.ink.x0 >= 328 ? 623 : 311;
+                EXPECT_LE(t.ink.x1, right - 2) << shot << ": " << t.text;
+            }
+            for (const draw_fill& f : rec->fills)
+                if (f.colour == 0 && f.box.y0 >= 244 && f.box.y1 <= 412 && f.box.x0 >= 328)
+                    EXPECT_LE(f.box.x1, 623 - 3) << shot << ": a black box at " << f.box.x0;
+        }
+        if (c.rounded != nullptr) {
+            const auto rec = record_of(d, "lease");
+            ASSERT_TRUE(rec);
+            const auto texts = screen_texts(*rec);
+            const auto at = std::find_if(texts.begin(), texts.end(), [](const draw_text_run& t) {
+                return t.cell.x0 == 45 && t.cell.y0 == 370;
+            });
+            ASSERT_NE(at, texts.end());
+            EXPECT_EQ(at->text, c.rounded);
+        }
+        // The sum's dollar sign stands apart from its box.
+        if (const auto rec = record_of(d, "detail")) {
+            const auto dollar =
+                std::find_if(rec->texts.begin(), rec->texts.end(), [](const draw_text_run& t) {
+                    return t.text == "$" && t.ink.y0 >= 296 && t.ink.y1 <= 318;
+                });
+            ASSERT_NE(dollar, rec->texts.end());
+            for (const draw_fill& f : rec->fills)
+                if (f.colour == 0 && f.box.y0 == 298) EXPECT_GE(f.box.x0 - dollar->ink.x1, 4);
+        }
     }
 }
 

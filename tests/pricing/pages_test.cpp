@@ -293,7 +293,7 @@ const std::string kLongLabel =
     "Front and Rear Body Colour Energy Absorbing Bumpers with Integrated Step Plates";
 
 // Each category opens with an empty row and its heading ("Exterior" after
-// "Exterior Trim" is a new one); a label of three lines beside a one-line
+// "Exterior Trim" is a new one); a label of several lines beside a one-line
 // description; equal labels stacked as one label with its descriptions; a
 // text with a hyphen at its start is a description alone, one with a hyphen
 // at its end a label alone.
@@ -307,8 +307,10 @@ TEST(PricingPages, FeatureColumns) {
         {"INT", "- Description without a label"},
         {"INT", "Mirrors -"},
     });
-    const std::vector<std::string> want = {"",   "H", "LD", "",  "H",  "LD", "L", "L",
-                                           "LD", "D", "",   "H", "LD", "D",  "L"};
+    // The long label takes four lines of its column, which ends before the
+    // descriptions start.
+    const std::vector<std::string> want = {"",  "H",  "LD", "", "H", "LD", "L", "L",
+                                           "L", "LD", "D",  "", "H", "LD", "D", "L"};
     EXPECT_EQ(feature_rows(page), want);
 }
 

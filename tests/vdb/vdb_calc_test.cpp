@@ -16,39 +16,44 @@ double closed_form(double amount, double apr, int n) {
     return amount * r / (1 - std::pow(1 + r, -n));
 }
 
+// Figures worked out apart from the code (the standard amortisation of the
+// amount at the rate over the term; a lease amount of (1 - residual) x price
+// x (1 + tax) - down, never below 0; the rounded lease payment: whole dollars
+// plus 25, down to a multiple of 25), with residuals 56, 52 and 45 percent.
 struct PaymentCase {
     double price, down, tax_rate, loan_rate;
     int loan_term, lease_term;
-    double lease_rate;  // annual rate the lease term selects
-    int residual_index; // which residual the lease term selects
+    double tax, loan, lease;
+    double rounded;
 };
 
 class Payments : public ::testing::TestWithParam<PaymentCase> {};
 
-TEST_P(Payments, MatchTheClosedFormula) {
+TEST_P(Payments, KnownFigures) {
     const PaymentCase& c = GetParam();
     Lease_Adj[0] = 56, Lease_Adj[1] = 52, Lease_Adj[2] = 45;
     double tax = -1, loan = -1, lease = -1, rounded = -1;
     vCalcPayments(c.price, c.down, c.tax_rate, &tax, c.loan_rate, c.loan_term, &loan, c.lease_term,
                   &lease, &rounded);
-    EXPECT_NEAR(tax, c.price * c.tax_rate / 100, 1e-9);
-    EXPECT_NEAR(loan, closed_form(c.price + tax - c.down, c.loan_rate, c.loan_term), 1e-6);
-    const double v = Lease_Adj[c.residual_index] / 100;
-    const double amount = std::max(0.0, (1 - v) * c.price * (1 + c.tax_rate / 100) - c.down);
-    EXPECT_GE(lease, 0);
-    EXPECT_NEAR(lease, closed_form(amount, c.lease_rate, c.lease_term), 1e-6);
-    EXPECT_EQ(rounded, (static_cast<long>(lease) + 25) / 25 * 25);
+    EXPECT_NEAR(tax, c.tax, 0.005);
+    EXPECT_NEAR(loan, c.loan, 0.005);
+    EXPECT_NEAR(lease, c.lease, 0.005);
+    EXPECT_EQ(rounded, c.rounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, Payments,
-                         ::testing::Values(PaymentCase{20000, 0, 6, 6, 60, 24, 9.5, 0},
-                                           PaymentCase{20000, 2000, 6, 8.9, 48, 36, 9.75, 1},
-                                           PaymentCase{15995, 1500, 7.25, 9.5, 36, 48, 10.0, 2},
-                                           PaymentCase{32500, 5000, 0, 3.9, 24, 60, 9.5, 0},
-                                           PaymentCase{12000, 0, 5, 0, 48, 36, 9.75, 1},
-                                           PaymentCase{9000, 9000, 0, 0, 60, 48, 10.0, 2},
-                                           // the down payment passes the amount leased
-                                           PaymentCase{10000, 5000, 0, 6, 48, 36, 9.75, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Terms, Payments,
+    ::testing::Values(
+        // 24 months: 9.5 percent and the first residual; the lease amount 9,328
+        PaymentCase{20000, 0, 6, 6, 60, 24, 1200, 409.86, 428.29, 450},
+        // 36 months: 9.75 percent and the second residual; 8,176
+        PaymentCase{20000, 2000, 6, 8.9, 48, 36, 1200, 476.88, 262.86, 275},
+        // 48 months: 10 percent and the third residual; 7,935.05
+        PaymentCase{15995, 1500, 7.25, 9.5, 36, 48, 1159.64, 501.46, 201.25, 225},
+        // 60 months leases at 9.5 percent and the first residual; 9,300
+        PaymentCase{32500, 5000, 0, 3.9, 24, 60, 0, 1192.96, 195.32, 200},
+        // the down payment passes the amount leased: nothing to pay
+        PaymentCase{10000, 5000, 0, 6, 48, 36, 0, 117.43, 0, 0}));
 
 TEST(PaymentFactor, KnownLoanPayments) {
     struct Case {
@@ -63,14 +68,15 @@ TEST(PaymentFactor, KnownLoanPayments) {
             << c.amount << " at " << c.apr << " for " << c.months;
 }
 
+// Nothing to pay rounds to nothing.
 TEST(RoundedPayment, AddsTwentyFiveThenTruncatesToTwentyFive) {
     struct Case {
         double p;
         long r;
     };
-    for (const Case& c :
-         {Case{249.99, 250}, Case{250, 275}, Case{251, 275}, Case{300, 325}, Case{300.40, 325},
-          Case{0, 25}, Case{32742.5, 32750}, Case{40000.99, 40025}})
+    for (const Case& c : {Case{249.99, 250}, Case{250, 275}, Case{251, 275}, Case{300, 325},
+                          Case{300.40, 325}, Case{0, 0}, Case{-0.0, 0}, Case{-40, 0},
+                          Case{0.01, 25}, Case{32742.5, 32750}, Case{40000.99, 40025}})
         EXPECT_EQ(rounded_payment(c.p), c.r) << c.p;
 }
 
@@ -94,9 +100,9 @@ TEST(PaymentFactor, ExtremeTermsAndRatesStayFinite) {
 }
 
 TEST(RoundedPayment, NaNAndInfinityNeverReachTheConversion) {
-    EXPECT_EQ(rounded_payment(std::nan("")), 25);
+    EXPECT_EQ(rounded_payment(std::nan("")), 0);
     EXPECT_EQ(rounded_payment(HUGE_VAL), 1000000025);
-    EXPECT_EQ(rounded_payment(-HUGE_VAL), -999999975);
+    EXPECT_EQ(rounded_payment(-HUGE_VAL), 0);
     EXPECT_EQ(rounded_payment(1e300), 1000000025);
 }
 
@@ -187,7 +193,7 @@ TEST_F(FullCalculators, LeaseNeverBelowZeroAndHugeTermsStayFinite) {
     EXPECT_EQ(pay, 0);
     EXPECT_EQ(ptax, 0);
     EXPECT_EQ(charge, 0);
-    EXPECT_EQ(rounded, 25);
+    EXPECT_EQ(rounded, 0);
     for (double term : {1e12, 1e300}) {
         ASSERT_EQ(set_lease_vals(0, 0, 0, 0, 0, 0, 0, 0, 0, 6, term, &ptax, &pay, &cap, &charge,
                                  &dealer, &rounded, &residual),

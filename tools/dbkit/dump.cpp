@@ -90,8 +90,14 @@ bool dump_tags(const std::string& path, const dbkit::DbfInfo& info, std::ostream
         dbkit::CdxCursor c;
         auto rc = dbkit::cdx_order_top(cdx, tag, c);
         while (rc == dbkit::CdxResult::ok && !c.eof) {
+            // A key that cannot be read, or that names a record the table
+            // does not have, is a damaged index, as the kit itself says.
             dbkit::CdxKey k;
-            if (!dbkit::cdx_current(cdx, tag, c, k)) break;
+            if (!dbkit::cdx_current(cdx, tag, c, k) || k.recno == 0 ||
+                k.recno > info.record_count) {
+                rc = dbkit::CdxResult::damaged;
+                break;
+            }
             out << k.recno << '\n';
             rc = dbkit::cdx_order_next(cdx, tag, c);
         }

@@ -113,7 +113,7 @@ Bytes make_clip256(const Indexed256& img, int x, int y) {
     set16(out, 16, static_cast<unsigned>((img.width + 7) / 8));
     set16(out, 18, 320);
     set16(out, 20, 200);
-    out[24] = 8;
+    out[kClip256Planes] = 8;
     out[25] = 0x0F;
     for (size_t i = 0; i < 256; ++i)
         for (size_t k = 0; k < 3; ++k) out[32 + 3 * i + k] = img.palette[i][k];
@@ -123,8 +123,9 @@ Bytes make_clip256(const Indexed256& img, int x, int y) {
 }
 
 bool looks_like_clip256(const Bytes& file) {
-    if (file.size() < kClip256Head) return false;
-    return file.size() == kClip256Head + size_t{get16(file, 12)} * get16(file, 14);
+    const uint8_t id[6] = {0x07, 'C', 'L', 'I', 'P', 0x1A};
+    return file.size() > kClip256Planes && std::memcmp(file.data(), id, 6) == 0 &&
+           file[kClip256Planes] == 8;
 }
 
 std::optional<std::vector<uint8_t>> clip256_rgb(const Bytes& file, int& width, int& height) {

@@ -32,7 +32,11 @@ Bytes make_clip256(const Indexed256& img, int x, int y);
 // The pixels of a 256-colour clip file as 8-bit RGB; nullopt when the bytes
 // are not such a clip (wrong id, short header or pixels).
 std::optional<std::vector<uint8_t>> clip256_rgb(const Bytes& file, int& width, int& height);
-// True when the file's size is the 848-byte header and width x height bytes.
+// Offset of the header's plane count: 8 in a 256-colour clip, 4 in a
+// 16-colour one.
+constexpr size_t kClip256Planes = 24;
+// True when the header is a 256-colour clip's: the clip id and eight planes
+// (whatever follows, and whether the pixels are all there).
 bool looks_like_clip256(const Bytes& file);
 
 } // namespace gfxtool

@@ -1,5 +1,6 @@
 // 256-colour clip maker: a palette PNG (or any PNG matched to a 256-entry
 // palette file) to a clip of the picture program, placed at (X, Y).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,15 @@ int usage() {
                  "  -s  store this palette in the clip instead (same format)\n");
     return 2;
 }
+// A place in the clip header's 16-bit field: a whole number 0..65535.
+bool read_place(const char* text, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || v < 0 || v > 65535) return false;
+    out = static_cast<int>(v);
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -26,12 +36,15 @@ int main(int argc, char** argv) {
             palfile = argv[i + 1];
         else if (opt == "-s")
             storedfile = argv[i + 1];
-        else if (opt == "-x")
-            x = std::atoi(argv[i + 1]);
-        else if (opt == "-y")
-            y = std::atoi(argv[i + 1]);
-        else
+        else if (opt == "-x" || opt == "-y") {
+            if (!read_place(argv[i + 1], opt == "-x" ? x : y)) {
+                std::fprintf(stderr, "ecl13_make: %s %s: not a number 0..65535\n", opt.c_str(),
+                             argv[i + 1]);
+                return 2;
+            }
+        } else {
             return usage();
+        }
     }
     if (argc - i != 2) return usage();
     std::string error;

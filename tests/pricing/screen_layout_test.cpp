@@ -1,0 +1,361 @@
+// Every pricing screen of the demo disk read from its draw record: no two text
+// runs overlap, no text crosses the column or window it belongs to, no row is
+// cut by a highlight bar, no text is cut by the screen's edge, and every
+// button that the screen's key legend names is on the screen, not hidden by a
+// picture drawn after it. Measured from what the program drew (the text runs
+// and pictures placed), not from pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "drawlog.h"
+#include "e2e_support.h"
+
+using pricing_test::Disk;
+using pricing_test::read_file;
+
+namespace {
+
+const std::string W = "wait 6000\n";
+
+std::string keys(const std::string& key, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "key " + key + "\n";
+    return s;
+}
+
+// The model screen with model line `line` and its model `model` highlighted
+// (the lower list has the focus).
+std::string model_screen(int line, int model) {
+    return W + "key alt+m\n" + W + "key tab\nkey tab\n" + keys("up", 40) + keys("down", line) +
+           "key tab\n" + keys("down", model);
+}
+
+// The main menu with that vehicle chosen.
+std::string vehicle(int line, int model) {
+    return model_screen(line, model) + "key alt+o\n" + W;
+}
+
+// A column of a page: a text run whose ink starts in [x0, x1) must end by x1.
+struct Column {
+    int x0, x1;
+};
+
+struct ScreenCase {
+    const char* name;
+    std::string script; // from program start to the screen
+    std::vector<Column> columns;
+    // Windows and panels: a text run that meets one lies wholly inside it.
+    // A box, or the name of a picture whose box the record gives.
+    std::vector<draw_box> windows;
+    std::vector<const char*> window_pictures;
+    // Buttons the screen's key legend names, by picture stem (the stem or
+    // its highlight form stem + "r"; "a|b" for a button of several looks).
+    std::vector<const char*> buttons;
+    std::vector<const char*> forbidden; // texts no run may read
+};
+
+// Defects of screens that another change is fixing: the case runs, but its
+// failures are not counted until that change lands. Remove a row here when
+// its fix is on main.
+const std::vector<std::pair<std::string, std::string>> kKnownFailures = {};
+
+// The panel that holds the vehicle's name above the picture, on the main
+// menu and the screens drawn over it.
+const char* const kNamePanel = "nameback.ecl";
+
+// The main menu's buttons: normal, highlight or pressed picture.
+const char* const kMainButtons[] = {"bb1|br1|bh1", "bb2|br2|bh2", "bb3|br3|bh3",
+                                    "bb4|br4|bh4", "bb5|br5|bh5", "bb6|br6|bh6",
+                                    "help",        "print",       "mmenu"};
+
+std::vector<ScreenCase> cases() {
+    const std::vector<const char*> main_buttons(std::begin(kMainButtons), std::end(kMainButtons));
+    const std::vector<const char*> model_buttons = {"ok", "cancel", "up1", "dn1", "up2", "dn2"};
+    // The model lists' focus frames: rows stay inside them.
+    const std::vector<draw_box> model_windows = {{154, 176, 572, 284}, {156, 328, 571, 415}};
+    const std::vector<Column> model_columns = {{150, 430}, {430, 572}};
+    const std::vector<Column> profile_columns = {{110, 302}, {310, 630}};
+    const std::vector<Column> spec_columns = {{24, 208}, {216, 636}};
+    std::vector<ScreenCase> c = {
+        {"main-menu", vehicle(2, 1), {}, {}, {kNamePanel}, main_buttons, {}},
+        {"model-most-models",
+         model_screen(0, 6),
+         model_columns,
+         model_windows,
+         {kNamePanel},
+         model_buttons,
+         {}},
+        {"model-corlask",
+         model_screen(18, 3),
+         model_columns,
+         model_windows,
+         {kNamePanel},
+         model_buttons,
+         {}},
+        {"model-long-name",
+         model_screen(12, 0),
+         model_columns,
+         model_windows,
+         {kNamePanel},
+         model_buttons,
+         {}},
+        {"model-one-price",
+         model_screen(16, 0),
+         model_columns,
+         model_windows,
+         {kNamePanel},
+         model_buttons,
+         {"12,380 - 12,380"}},
+        {"profile",
+         vehicle(2, 1) + "key alt+p\n" + W,
+         profile_columns,
+         {{111, 183, 629, 417}},
+         {kNamePanel},
+         {"ok1"},
+         {}},
+        {"specifications",
+         vehicle(2, 1) + "key alt+s\n" + W,
+         spec_columns,
+         {{17, 53, 639, 407}},
+         {},
+         {"pageup", "pagedn", "ok2"},
+         {}},
+        {"specifications-page-2",
+         vehicle(2, 1) + "key alt+s\n" + W + "key alt+d\n" + W,
+         spec_columns,
+         {{17, 53, 639, 407}},
+         {},
+         {"pageup", "pagedn", "ok2"},
+         {}},
+        {"features",
+         vehicle(2, 1) + "key alt+f\n" + W,
+         {{40, 242}, {250, 636}},
+         {{17, 53, 639, 407}},
+         {},
+         {"pageup", "pagedn", "highlit", "ok2"},
+         {}},
+        {"features-page-2",
+         vehicle(2, 1) + "key alt+f\n" + W + "key alt+d\n" + W,
+         {{40, 242}, {250, 636}},
+         {{17, 53, 639, 407}},
+         {},
+         {"pageup", "pagedn", "highlit", "ok2"},
+         {}},
+        {"features-long-labels",
+         vehicle(21, 2) + "key alt+f\n" + W,
+         {{40, 242}, {250, 636}},
+         {{17, 53, 639, 407}},
+         {},
+         {"pageup", "pagedn", "highlit", "ok2"},
+         {}},
+        {"animations",
+         vehicle(2, 1) + "key alt+f\n" + W + "key alt+h\n" + W,
+         {},
+         {{17, 37, 367, 295}},
+         {},
+         {"demo", "ok4"},
+         {}},
+        {"animations-scrolled",
+         vehicle(2, 1) + "key alt+f\n" + W + "key alt+h\n" + W + "click 100 274\n" + W +
+             "key down\n" + W,
+         {},
+         {{17, 37, 367, 295}},
+         {},
+         {"demo", "ok4"},
+         {}},
+        {"print-menu",
+         vehicle(2, 1) + "key alt+t\n" + W,
+         {},
+         {{195, 95, 621, 417}},
+         {},
+         {"ok3", "cancel2"},
+         {}},
+        {"help", vehicle(2, 1) + "key alt+h\n" + W, {}, {{195, 95, 621, 417}}, {}, {"ok2"}, {}},
+        {"packages-5",
+         vehicle(0, 1) + "key alt+o\n" + W,
+         {},
+         {},
+         {},
+         {"pageup1", "pagedn1", "indiv", "cancel1"},
+         {}},
+        {"packages-6",
+         vehicle(8, 1) + "key alt+o\n" + W,
+         {},
+         {},
+         {},
+         {"pageup1", "pagedn1", "indiv", "cancel1"},
+         {}},
+        {"individual-options",
+         vehicle(0, 1) + "key alt+o\n" + W + "key alt+i\n" + W + "key tab\nkey tab\n" +
+             keys("down", 3),
+         {},
+         {{9, 41, 583, 371}},
+         {},
+         {"ok3", "cancel2", "up3", "check", "dn3"},
+         {}},
+        {"lease-buy",
+         vehicle(2, 1) + "key alt+l\n" + W,
+         {},
+         {},
+         {},
+         {"overvie", "ok4", "cancel3", "detail"},
+         {}},
+        {"lease-overview",
+         vehicle(2, 1) + "key alt+l\n" + W + "key alt+l\n" + W,
+         {},
+         {},
+         {},
+         {"ok5", "compare"},
+         {}},
+        {"lease-compare",
+         vehicle(2, 1) + "key alt+l\n" + W + "key alt+l\n" + W + "key alt+c\n" + W,
+         {},
+         {},
+         {},
+         {"ok5"},
+         {}},
+        {"additional-charges",
+         vehicle(2, 1) + "key alt+l\n" + W + "key alt+d\n" + W,
+         {},
+         {},
+         {"ADDCHARG.ECL"},
+         {"ok5", "cancel4"},
+         {}},
+    };
+    return c;
+}
+
+bool meets(const draw_box& a, const draw_box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+bool inside(const draw_box& in, const draw_box& out) {
+    return in.x0 >= out.x0 && in.y0 >= out.y0 && in.x1 <= out.x1 && in.y1 <= out.y1;
+}
+
+bool empty(const draw_box& b) {
+    return b.x1 <= b.x0 || b.y1 <= b.y0;
+}
+
+std::string show(const draw_box& b) {
+    std::ostringstream s;
+    s << "(" << b.x0 << "," << b.y0 << ")-(" << b.x1 << "," << b.y1 << ")";
+    return s.str();
+}
+
+std::string show(const draw_text_run& t) {
+    return "\"" + t.text + "\" " + show(t.ink);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The stem of a picture name: "OKR.ECL" -> "okr".
+std::string stem(const std::string& name) {
+    return lower(name.substr(0, name.find('.')));
+}
+
+// The faults one screen's record shows, one line each.
+std::vector<std::string> faults(const ScreenCase& c, const draw_record& r) {
+    std::vector<std::string> out;
+    std::vector<const draw_text_run*> texts;
+    for (const draw_text_run& t : r.texts)
+        if (!empty(t.ink) && t.ink.y0 < 480) texts.push_back(&t);
+    const draw_box screen{0, 0, 640, 480};
+    for (const draw_text_run* t : texts)
+        if (!inside(t->ink, screen)) out.push_back("off the screen: " + show(*t));
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t k = i + 1; k < texts.size(); ++k)
+            if (meets(texts[i]->ink, texts[k]->ink) &&
+                !(texts[i]->text == texts[k]->text && texts[i]->ink == texts[k]->ink))
+                out.push_back("overlap: " + show(*texts[i]) + " and " + show(*texts[k]));
+    for (const Column& col : c.columns)
+        for (const draw_text_run* t : texts)
+            if (t->ink.x0 >= col.x0 && t->ink.x0 < col.x1 && t->ink.x1 > col.x1)
+                out.push_back("past its column's edge " + std::to_string(col.x1) + ": " + show(*t));
+    std::vector<std::pair<draw_box, uint32_t>> windows;
+    for (const draw_box& w : c.windows) windows.emplace_back(w, 0);
+    for (const char* name : c.window_pictures)
+        for (const draw_picture& p : r.pictures)
+            if (lower(p.name) == lower(name)) windows.emplace_back(p.box, p.order);
+    for (const auto& [w, order] : windows)
+        for (const draw_text_run* t : texts)
+            if (t->order > order && meets(t->ink, w) && !inside(t->ink, w))
+                out.push_back("cut by the edge of " + show(w) + ": " + show(*t));
+    for (const draw_fill& f : r.fills) {
+        if (f.label != "bar") {
+            // Text that a picture drawn since covers in part (a box behind a
+            // dialog) is that picture's to cut.
+            auto behind_a_picture = [&](const draw_text_run* t) {
+                return std::any_of(
+                    r.pictures.begin(), r.pictures.end(), [&](const draw_picture& p) {
+                        return p.order > t->order && p.order < f.order && meets(p.box, t->ink);
+                    });
+            };
+            for (const draw_text_run* t : texts)
+                if (t->order < f.order && meets(t->ink, f.box) && !behind_a_picture(t))
+                    out.push_back("cut by a box drawn after it " + show(f.box) + ": " + show(*t));
+            continue;
+        }
+        for (const draw_text_run* t : texts)
+            if (t->order < f.order && meets(t->ink, f.box))
+                out.push_back("cut by the highlight bar " + show(f.box) + ": " + show(*t));
+            else if (t->order > f.order && meets(t->ink, f.box) && !inside(t->ink, f.box))
+                out.push_back("sticks out of the highlight bar " + show(f.box) + ": " + show(*t));
+    }
+    for (const char* b : c.buttons) {
+        std::vector<std::string> looks;
+        std::istringstream in(b);
+        for (std::string s; std::getline(in, s, '|');) looks.push_back(s);
+        if (looks.size() == 1) looks.push_back(looks[0] + "r");
+        auto is_look = [&](const draw_picture& p) {
+            return std::find(looks.begin(), looks.end(), stem(p.name)) != looks.end();
+        };
+        const draw_picture* shown = nullptr;
+        for (const draw_picture& p : r.pictures)
+            if (is_look(p)) shown = &p;
+        if (!shown) {
+            out.push_back(std::string("button not on the screen: ") + b);
+            continue;
+        }
+        for (const draw_picture& p : r.pictures)
+            if (p.order > shown->order && meets(p.box, shown->box) && !is_look(p))
+                out.push_back(std::string("button ") + b + " partly hidden by " + p.name + " " +
+                              show(p.box));
+    }
+    for (const char* bad : c.forbidden)
+        for (const draw_text_run* t : texts)
+            if (t->text.find(bad) != std::string::npos) out.push_back("reads " + show(*t));
+    return out;
+}
+
+class PricingLayout : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(PricingLayout, TextAndButtonsReadCleanly) {
+    const ScreenCase& c = GetParam();
+    for (const auto& [name, defect] : kKnownFailures)
+        if (name == c.name) GTEST_SKIP() << "known failure, being fixed elsewhere: " << defect;
+    Disk d(PRICING_DEMO_DISK);
+    d.start(c.script + "shot screen\n", {}, {"VPC_DRAWLOG=1"});
+    const std::string text = read_file(d.shots + "/screen.draw");
+    ASSERT_FALSE(text.empty()) << "no draw record; exit code " << d.exit_code;
+    const draw_record r = drawlog_parse(text);
+    const std::vector<std::string> found = faults(c, r);
+    std::string all;
+    for (const std::string& f : found) all += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << c.name << ":" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoDisk, PricingLayout, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<ScreenCase>& i) {
+                             std::string n = i.param.name;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+} // namespace
