@@ -133,6 +133,61 @@ TEST(VgaStatus, RetracesPassedWithoutPollingAreCountedAtTheNextRead) {
     EXPECT_NEAR(static_cast<double>(m.vga.retraces - r0), 60.0, 1.0);
 }
 
+// The beam counted the plainest way, from machine time alone: millionths of
+// a scan line since power-on.
+struct PlainBeam {
+    uint64_t rate, lines, visible, retrace_start, retrace_lines;
+    explicit PlainBeam(const pc::VgaGeometry& g)
+        : rate(static_cast<uint64_t>(g.refresh_hz) * static_cast<uint64_t>(g.lines)),
+          lines(static_cast<uint64_t>(g.lines)), visible(static_cast<uint64_t>(g.visible_lines)),
+          retrace_start(static_cast<uint64_t>(g.retrace_start)),
+          retrace_lines(static_cast<uint64_t>(g.retrace_lines)) {}
+    uint64_t line(uint64_t us) const { return us * rate / 1000000 % lines; }
+    uint8_t bits(uint64_t us) const {
+        const uint64_t l = line(us);
+        uint8_t s = 0;
+        if (l >= visible || us * rate % 1000000 >= 800000) s |= 0x01;
+        if (l >= retrace_start && l < retrace_start + retrace_lines) s |= 0x08;
+        return s;
+    }
+    uint64_t retrace_starts(uint64_t us) const {
+        const uint64_t line_abs = us * rate / 1000000;
+        return line_abs < retrace_start ? 0 : (line_abs - retrace_start) / lines + 1;
+    }
+};
+
+// Every read against the plain count, through runs of polls, jumps of machine
+// time and mode changes (the read steps on from the last one's beam, and must
+// not carry it over a jump or a new geometry).
+TEST(VgaStatus, EveryReadMatchesTheBeamCountedFromMachineTime) {
+    const uint8_t modes[] = {0x12, 0x03, 0x13, 0x10};
+    pc::Machine& m = fresh(0x12);
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    uint64_t last = pc::clock_now_us(m);
+    uint64_t retraces = m.vga.retraces;
+    for (int i = 0; i < 60000; ++i) {
+        if (i % 5000 == 4999) pc::vga_program_mode(m.vga, modes[next() % 4]);
+        if (i % 997 == 0) pc::clock_advance(m, next() % 50000);
+        const PlainBeam plain(m.vga.geom);
+        const uint64_t t0 = pc::clock_now_us(m);
+        const uint8_t s = pc::inp(0x3DA) & 0x09;
+        const uint64_t t1 = pc::clock_now_us(m);
+        ASSERT_EQ(s, plain.bits(t1)) << "read " << i << " at " << t1;
+        ASSERT_GE(t1, t0 + 1);
+        ASSERT_LE(t1 - t0, (1000000 + plain.rate - 1) / plain.rate) << "at most a line";
+        if (t1 - t0 > 1) {
+            ASSERT_EQ(plain.bits(t1 - 1), plain.bits(t0)) << "no change skipped, read " << i;
+        }
+        retraces += plain.retrace_starts(t1) - plain.retrace_starts(last);
+        ASSERT_EQ(m.vga.retraces, retraces) << "read " << i;
+        last = t1;
+    }
+}
+
 // The library's 6845 probe: write 66h into the cursor-low register and read it back.
 bool find_6845(uint16_t port) {
     pc::outp(port, 0x0F);
