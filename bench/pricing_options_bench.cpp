@@ -1,5 +1,5 @@
 // The packages screen and one option toggle of the pricing program, headless,
-// on the demo disk and on a large generated database (500 model lines of 20
+// on the demo disk and on a large generated database (1000 model lines of 20
 // models, six packages of 100 items each: `cmake --build --preset release
 // --target large_db` writes it), to show how the cost grows with the data.
 //
@@ -9,9 +9,12 @@
 // OpenPackages: the screen from entry (packages built anew from the tables, as
 // after a model change; background wipe and fades included) until it waits
 // for a key, and its Esc. PackageData: only the data part of that (the
-// package build, the contents map and the list rows). OptionToggle: one
+// package build, the contents map and the list rows), with the bytes the
+// first build of those packages read and the process's peak memory as
+// counters. OptionToggle: one
 // check in the individual options screen (option rules, marks, total).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,8 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "dbkit/files.h"
 #include "driver.h"
 #include "ind_opt.h"
+#include "large_disk.h"
 #include "model.h"
 #include "mouse.h"
 #include "options.h"
@@ -40,18 +45,8 @@ namespace {
 // after its wipe and fades, which a key would cut short.
 constexpr uint32_t kSettleUs = 3000000;
 
-// The large database beside the demo disk's pictures, fonts and resource file.
-bool make_large_disk(const fs::path& db) {
-    if (!fs::exists(db / "POPTION.DBF")) return false;
-    for (const auto& e : fs::directory_iterator(fs::path(DEMO_DISK))) {
-        const std::string ext = e.path().extension().string();
-        if (ext == ".DBF" || ext == ".CDX" || ext == ".FPT") continue;
-        const fs::path to = db / e.path().filename();
-        std::error_code ec;
-        if (!fs::exists(to)) fs::copy_file(e.path(), to, ec);
-    }
-    return true;
-}
+// Bytes the kit read for the first build of the model's packages.
+double first_build_bytes = 0;
 
 // The program's start-up up to the main menu, for the model line `line`.
 void start_program(const fs::path& disk, int keys) {
@@ -74,7 +69,15 @@ void start_program(const fs::path& disk, int keys) {
     get_model_text();
     MODEL = 0;
     last_options_model_line = last_options_model = -1;
+    const uint64_t before = dbkit::source_bytes_read();
     package_update();
+    first_build_bytes = static_cast<double>(dbkit::source_bytes_read() - before);
+}
+
+double peak_memory() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) * 1024;
 }
 
 void OpenPackages(benchmark::State& state) {
@@ -96,6 +99,8 @@ void PackageData(benchmark::State& state) {
         benchmark::DoNotOptimize(options_lines.data());
     }
     state.counters["rows"] = static_cast<double>(options_lines.size());
+    state.counters["first_build_bytes_read"] = first_build_bytes;
+    state.counters["peak_memory"] = peak_memory();
 }
 
 void OptionToggle(benchmark::State& state) {
@@ -127,7 +132,7 @@ int main(int argc, char** argv) {
         std::string rest;
         for (size_t i = 1; i < args.size(); ++i) rest += std::string(" '") + args[i] + "'";
         int rc = std::system((std::string("'") + argv[0] + "' --db=demo" + rest).c_str());
-        if (make_large_disk(large))
+        if (benchdisk::make_large_disk(large, DEMO_DISK))
             rc |= std::system((std::string("'") + argv[0] + "' --db=large" + rest).c_str());
         else
             std::fprintf(stderr, "no large database in %s (target large_db writes it)\n",
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
         return rc == 0 ? 0 : 1;
     }
     const fs::path disk = db == "large" ? large : fs::path(DEMO_DISK);
-    if (db == "large" && !make_large_disk(large)) return 1;
+    if (db == "large" && !benchdisk::make_large_disk(large, DEMO_DISK)) return 1;
     start_program(disk, 100000);
     const std::string suffix = "/" + db;
     benchmark::RegisterBenchmark(("OpenPackages" + suffix).c_str(), OpenPackages)

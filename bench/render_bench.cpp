@@ -1,6 +1,7 @@
-// Rendering a 640x480 16-colour planar frame to RGBA, beside a plain copy of
-// the same output size as the limit: the vector path the machine picks, the
-// portable one, and a frame whose memory and registers did not change.
+// Rendering a 640x480 16-colour planar frame and a 320x200 256-colour chain-4
+// frame to RGBA, each beside a plain copy of the same output size as the
+// limit: the vector path the machine picks, the portable one, and a frame
+// whose memory and registers did not change.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,9 +12,9 @@
 
 namespace {
 
-std::unique_ptr<pc::Vga> planar_picture() {
+std::unique_ptr<pc::Vga> random_picture(uint8_t mode) {
     auto v = std::make_unique<pc::Vga>();
-    pc::vga_program_mode(*v, 0x12);
+    pc::vga_program_mode(*v, mode);
     uint32_t x = 12345;
     for (auto& plane : v->planes)
         for (auto& b : plane) {
@@ -23,10 +24,10 @@ std::unique_ptr<pc::Vga> planar_picture() {
     return v;
 }
 
-void render_with(benchmark::State& state, pc::RenderPath path) {
+void render_with(benchmark::State& state, pc::RenderPath path, uint8_t mode = 0x12) {
     const pc::RenderPath before = pc::vga_render_path();
     if (!pc::vga_use_render_path(path)) return state.SkipWithError("the CPU lacks this path");
-    const auto v = planar_picture();
+    const auto v = random_picture(mode);
     pc::Frame f;
     for (auto _ : state) {
         pc::vga_render(*v, f);
@@ -34,7 +35,7 @@ void render_with(benchmark::State& state, pc::RenderPath path) {
         benchmark::ClobberMemory();
     }
     pc::vga_use_render_path(before);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480 * 4);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * f.width * f.height);
 }
 
 void BM_RenderPlanar640x480(benchmark::State& state) {
@@ -52,21 +53,40 @@ void BM_RenderPlanar640x480Portable(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPlanar640x480Portable);
 
-void BM_CopyFrameBytes(benchmark::State& state) {
-    const std::vector<uint32_t> src(640 * 480, 0xFF123456u);
-    std::vector<uint32_t> dst(640 * 480);
+void copy_pixels(benchmark::State& state, size_t pixels) {
+    const std::vector<uint32_t> src(pixels, 0xFF123456u);
+    std::vector<uint32_t> dst(pixels);
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), src.size() * sizeof(uint32_t));
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 640 * 480 * 4);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pixels * 4));
+}
+
+void BM_CopyFrameBytes(benchmark::State& state) {
+    copy_pixels(state, 640 * 480);
 }
 BENCHMARK(BM_CopyFrameBytes);
 
+void BM_RenderChain4_320x200(benchmark::State& state) {
+    render_with(state, pc::vga_render_path(), 0x13);
+}
+BENCHMARK(BM_RenderChain4_320x200);
+
+void BM_RenderChain4_320x200Portable(benchmark::State& state) {
+    render_with(state, pc::RenderPath::portable, 0x13);
+}
+BENCHMARK(BM_RenderChain4_320x200Portable);
+
+void BM_CopyFrameBytes320x200(benchmark::State& state) {
+    copy_pixels(state, 320 * 200);
+}
+BENCHMARK(BM_CopyFrameBytes320x200);
+
 // A host's frame when nothing changed: the check alone, no render.
 void BM_UnchangedFrameCheck(benchmark::State& state) {
-    const auto v = planar_picture();
+    const auto v = random_picture(0x12);
     pc::VgaShown shown;
     pc::vga_changed_since(*v, shown);
     for (auto _ : state) benchmark::DoNotOptimize(pc::vga_changed_since(*v, shown));

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "drawlog.h"
 #include "ecp_func.h"
 #include "ecp_get.h"
+#include "ega_func.h"
 #include "errtrap.h"
 #include "getkey.h"
 #include "new_ecp.h"
+#include "pc/bios_font.h"
 #include "pc/pc.h"
 #include "set_boxp.h"
 #include "textout.h"
@@ -45,6 +48,24 @@ constexpr int kBoxCol = 24;
 constexpr int kBoxGfxCol = 23;
 constexpr int kLineText = 3;
 constexpr int kWidth = 28;
+constexpr int kLines = 9;
+
+// The box's colours: light text on a dark fill, so that it reads clearly on
+// every palette the programs set (and on the adapters' default ones). The
+// text is drawn with XOR over the fill, so its colour is fill ^ (value & 0x7F).
+constexpr unsigned kFill16 = 0;
+constexpr uint8_t kText16 = 0x8E; // colour 14 over colour 0
+constexpr uint8_t kFill256 = 0;
+constexpr uint8_t kText256 = 0x9F;  // colour 31 over colour 0
+constexpr uint8_t kTextAttr = 0x4F; // bright white on red, blinking off
+
+// 320x200x256 has 40 text columns of 8 x 8 pixels: the box is centred there.
+constexpr int kLibMode256 = 4;
+constexpr int kBoxRow256 = 8;
+constexpr int kBoxCol256 = (40 - kWidth) / 2;
+constexpr int kBox256X = kBoxCol256 * 8, kBox256Y = kBoxRow256 * 8;
+constexpr int kBox256W = kWidth * 8, kBox256H = kLines * 8;
+uint8_t saved256[kBox256H][kBox256W];
 
 // Writes `text` into line 3 from column 3 without its terminator.
 void set_line3(const char* text, size_t n) {
@@ -79,7 +100,7 @@ void fill_device_line(int bp, int si) {
     std::memcpy(&dbox[3][16], name, static_cast<size_t>(n));
 }
 
-void teletype_at(int row, int col, char ch) {
+void teletype_at(int row, int col, char ch, uint8_t colour) {
     pc::Regs r;
     r.ax = 0x0200;
     r.set_dh(static_cast<uint8_t>(row));
@@ -87,31 +108,81 @@ void teletype_at(int row, int col, char ch) {
     pc::int86(0x10, r);
     pc::Regs t;
     t.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(ch));
-    t.bx = 0x008F; // colour 15 drawn with XOR, page 0
+    t.bx = colour; // page 0
     pc::int86(0x10, t);
 }
 
-void show_graphics_box() {
-    crit_gfx_save_fill();
-    for (int line = 0; line < 9; ++line)
-        for (int i = 0; dbox[line][i] != '\0'; ++i)
-            teletype_at(kBoxRow + line, kBoxGfxCol + i, dbox[line][i]);
+// Writes the nine lines through the BIOS teletype from text cell (row, col);
+// the draw record gets one run a line, in the colour the XOR leaves over
+// `fill`, with the glyphs of the BIOS font of the mode's character height.
+void teletype_box(int row, int col, uint8_t value, unsigned fill) {
+    const int colour = static_cast<int>((fill ^ value) & 0x7F);
+    const int bios_h = pc::peekb(0x40, 0x85);
+    const int cell_h = bios_h == 16 || bios_h == 14 ? bios_h : 8;
+    const auto font = pc::rom_font(cell_h);
+    for (int line = 0; line < kLines; ++line) {
+        if (drawlog_on) drawlog_text_start();
+        for (int i = 0; dbox[line][i] != '\0'; ++i) {
+            const auto ch = static_cast<unsigned char>(dbox[line][i]);
+            teletype_at(row + line, col + i, dbox[line][i], value);
+            if (drawlog_on)
+                drawlog_glyph((col + i) * 8, (row + line) * cell_h, 8, cell_h, 8, 1,
+                              &font[static_cast<size_t>(ch) * static_cast<size_t>(cell_h)], -1,
+                              colour, ch);
+        }
+    }
 }
 
-uint8_t saved_cells[9][kWidth * 2];
+void show_box256() {
+    for (int y = 0; y < kBox256H; ++y)
+        for (int x = 0; x < kBox256W; ++x) {
+            const auto off = static_cast<uint16_t>((kBox256Y + y) * 320 + kBox256X + x);
+            saved256[y][x] = pc::peekb(kVideoSeg, off);
+            pc::pokeb(kVideoSeg, off, kFill256);
+        }
+    if (drawlog_on) drawlog_fill(kBox256X, kBox256Y, kBox256W, kBox256H, kFill256);
+    teletype_box(kBoxRow256, kBoxCol256, kText256, kFill256);
+}
+
+void restore_box256() {
+    for (int y = 0; y < kBox256H; ++y)
+        for (int x = 0; x < kBox256W; ++x)
+            pc::pokeb(kVideoSeg, static_cast<uint16_t>((kBox256Y + y) * 320 + kBox256X + x),
+                      saved256[y][x]);
+    if (drawlog_on) drawlog_picture(nullptr, kBox256X, kBox256Y, kBox256W, kBox256H);
+}
+
+void show_graphics_box() {
+    if (vmode_ask() == kLibMode256) {
+        show_box256();
+        return;
+    }
+    crit_gfx_save_fill();
+    teletype_box(kBoxRow, kBoxGfxCol, kText16, kFill16);
+}
+
+void restore_graphics_box() {
+    if (vmode_ask() == kLibMode256)
+        restore_box256();
+    else
+        crit_gfx_restore();
+}
+
+uint8_t saved_cells[kLines][kWidth * 2];
 
 void show_text_box() {
-    for (int line = 0; line < 9; ++line)
+    for (int line = 0; line < kLines; ++line)
         for (int c = 0; c < kWidth; ++c) {
             const uint16_t cell = text_cell_get((kBoxRow + line) * kTextCols + kBoxCol + c);
             saved_cells[line][2 * c] = static_cast<uint8_t>(cell & 0xFF);
             saved_cells[line][2 * c + 1] = static_cast<uint8_t>(cell >> 8);
         }
-    for (int line = 0; line < 9; ++line) text_string(dbox[line], 0xCF, kBoxRow + line, kBoxCol);
+    for (int line = 0; line < kLines; ++line)
+        text_string(dbox[line], kTextAttr, kBoxRow + line, kBoxCol);
 }
 
 void restore_text_box() {
-    for (int line = 0; line < 9; ++line)
+    for (int line = 0; line < kLines; ++line)
         for (int c = 0; c < kWidth; ++c)
             text_cell_put((kBoxRow + line) * kTextCols + kBoxCol + c, saved_cells[line][2 * c],
                           saved_cells[line][2 * c + 1]);
@@ -158,7 +229,7 @@ int criterr_handler(int errval, int ax, int bp, int si) {
         show_text_box();
     const int key = wait_space_or_esc();
     if (graphics)
-        crit_gfx_restore();
+        restore_graphics_box();
     else
         restore_text_box();
     if (key == KEY_SPACE) return 1;
@@ -187,7 +258,7 @@ void crit_gfx_alloc() {
 void crit_gfx_save_fill() {
     if (err_buf == nullptr) return;
     ecp_get_xy(err_buf->x, err_buf->y, err_buf);
-    set_box_pel(err_buf->x, err_buf->y, err_buf->width - 1u, err_buf->height, 12);
+    set_box_pel(err_buf->x, err_buf->y, err_buf->width - 1u, err_buf->height, kFill16);
 }
 
 void crit_gfx_restore() {

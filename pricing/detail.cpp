@@ -15,6 +15,7 @@
 
 #include "commas.h"
 #include "driver.h"
+#include "entry_screen.h"
 #include "fld_draw.h"
 #include "fldedit.h"
 #include "fnt_func.h"
@@ -34,13 +35,7 @@ constexpr int kButtonCount = 8;
 constexpr int kFieldCount = 6;
 constexpr int kFirstField = 2; // buttons 2..7 are the fields 0..5
 
-int detail_done = 0;
-int detail_index = 0;
-int detail_exit_key = 0;
 price_record detail_work{};
-
-// Set by the exit function when it lets an Esc through unchecked.
-bool restore_pending = false;
 
 // The black well under the sum ends where the amounts' wells end and is as
 // wide as theirs, widened (leftwards, up to the dollar sign) to the widest
@@ -109,13 +104,19 @@ const BtnGrp_s detail_group = {kButtonCount, &detail_buttons[kFirstField], detai
 const char* const kNormalPics[2] = {"ok5.ecl", "cancel4.ecl"};
 const char* const kHighPics[2] = {"ok5r.ecl", "cancel4r.ecl"};
 
-void show_button(int index, bool highlight) {
-    show_pic(highlight ? kHighPics[index] : kNormalPics[index]);
-}
+void save_edit(int field);
+void restore_edit(int field);
+void after_edit();
+void command(int index);
+
+// The buttons, fields and state of the screen; its index and exit key are
+// kept from one visit to the next.
+entry_screen detail_screen = {detail_fields, detail_keys, kButtonCount, kFirstField, kNormalPics,
+                              kHighPics,     save_edit,   restore_edit, after_edit,  command};
 
 void cancel() {
     std::memcpy(NEW, OLD, sizeof NEW);
-    detail_done = 1;
+    detail_screen.done = 1;
 }
 
 void ok_pressed() {
@@ -128,23 +129,30 @@ void ok_pressed() {
         }
     }
     trans_info = detail_work;
-    detail_done = 1;
+    detail_screen.done = 1;
 }
 
-// The edit of amount k: an Esc let through unchecked puts back the amount the
-// field had when the edit began.
-void edit(int k) {
-    const float before = NEW[k];
-    restore_pending = false;
-    pd_show();
-    detail_exit_key = edit_field(detail_fields, k);
-    pd_hide();
-    if (restore_pending) {
-        NEW[k] = before;
-        restore_pending = false;
-    }
-    redraw_block(detail_fields);
+// An edit that an Esc ends unchecked puts back the amount the field had when
+// the edit began.
+float before_edit = 0;
+
+void save_edit(int k) {
+    before_edit = NEW[k];
+}
+
+void restore_edit(int k) {
+    NEW[k] = before_edit;
+}
+
+void after_edit() {
     detail_total(1);
+}
+
+void command(int index) {
+    if (index == 0)
+        ok_pressed();
+    else
+        cancel();
 }
 
 } // namespace
@@ -180,17 +188,12 @@ double detail_sum(const float* amounts) {
 }
 
 int detail_field_check(char* text, int, int, int key) {
-    if ((key == KEY_ESC || (key >= KEY_F1 && key <= KEY_F5)) && Field_Click_Mouse == 0) {
-        restore_pending = true;
-        return 1;
-    }
+    if (entry_unchecked(detail_screen, key)) return 1;
     if (!detail_amount_ok(text, glob_info.msrp)) {
         DialogBox("inv_addlch");
         return 0;
     }
-    set_fnt(0);
-    if (glob_fnt_ctrl.font) glob_fnt_ctrl.font->h_gap = 1;
-    return 1;
+    return entry_accept();
 }
 
 void detail_total(int show) {
@@ -210,51 +213,15 @@ void detail_total(int show) {
 }
 
 int MyGet() {
-    if (detail_exit_key == KEY_ENTER) detail_exit_key = KEY_TAB;
-    return detail_exit_key;
+    return entry_exit_key(detail_screen);
 }
 
 int detail_button(Act_t action, btn_s* button) {
-    detail_index = button_index(detail_keys, kButtonCount, button);
-    const int i = detail_index;
-    if (i < 0) return 1;
-    const bool is_field = i >= kFirstField;
-    switch (action) {
-    case B_DESELECT:
-    case B_INIT:
-        if (is_field)
-            disp_normal_field(&detail_fields[i - kFirstField]);
-        else
-            show_button(i, false);
-        break;
-    case B_TOUCH:
-    case B_KBD:
-    case B_INITSELECT:
-        if (is_field)
-            edit(i - kFirstField);
-        else
-            show_button(i, true);
-        break;
-    case B_CLICK:
-    case B_CR:
-        if (is_field) {
-            edit(i - kFirstField);
-            break;
-        }
-        show_button(i, true);
-        if (i == 0)
-            ok_pressed();
-        else
-            cancel();
-        break;
-    default:
-        break;
-    }
-    return 1;
+    return entry_button(detail_screen, action, button);
 }
 
 int detail(int) {
-    detail_done = 0;
+    detail_screen.done = 0;
     detail_work = trans_info;
     sum_well = kSumWell;
     delete_tp_list();
@@ -263,22 +230,13 @@ int detail(int) {
     do_node("Detail tp");
     set_tp_on_rects(kButtonCount, detail_keys, 0);
     do_node("Additional Charges TextSetup");
-    for (int k = 0; k < kFieldCount; ++k)
-        DrawDEField(detail_fields[k].col, detail_fields[k].row, detail_fields[k].len, 7, 15, 8);
-    redraw_block(detail_fields);
+    entry_draw_fields(detail_screen);
     if (trans_info.addl_charges == 0) std::memset(NEW, 0, sizeof NEW);
     detail_total(1);
     BtnGrp_s group = detail_group;
     Buttons(B_INITALL, nullptr, &group);
-    while (!detail_done) {
-        int r;
-        if (detail_index >= kFirstField && detail_exit_key != KEY_ESC && detail_exit_key != 0)
-            r = Buttons(B_PROCESS, MyGet, &group);
-        else
-            r = Buttons(B_PROCESS, GetValid, &group);
-        if (r == KEY_ALT_C) cancel();
-    }
+    entry_run(detail_screen, &group, MyGet, cancel);
     Buttons(B_TERMALL, nullptr, &group);
     lastNode = 10;
-    return detail_done;
+    return detail_screen.done;
 }

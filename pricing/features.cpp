@@ -97,6 +97,8 @@ void split_feature(const std::string& text, std::string& label, std::string& des
 // The label column ends a blank and more before the descriptions start at
 // 250, so that a long label wraps instead of running into its description.
 constexpr int kLabelRight = 240;
+// The descriptions end clear of the window's frame at 639.
+constexpr int kTextRight = 628;
 
 void do_label(const char* label) {
     wrapped_label.clear();
@@ -106,7 +108,7 @@ void do_label(const char* label) {
 
 void do_Text(const char* text) {
     wrapped_text.clear();
-    word_wrap(text != nullptr ? text : "", 250, 639, "\\c14\\\\x250\\", "\\c14\\\\x250\\",
+    word_wrap(text != nullptr ? text : "", 250, kTextRight, "\\c14\\\\x250\\", "\\c14\\\\x250\\",
               wrapped_text, kWorkLines);
 }
 

@@ -19,6 +19,7 @@
 #include "ecp_func.h"
 #include "ega_util.h"
 #include "egabox.h"
+#include "entry_screen.h"
 #include "fld_draw.h"
 #include "fldedit.h"
 #include "fnt_func.h"
@@ -38,19 +39,12 @@ constexpr int kFieldCount = 6;
 constexpr int kFirstField = 4; // buttons 4..9 are the fields 0..5
 constexpr int kAmountLen = 9;
 
-int lease_done = 0;
-int lease_index = 0;
-int lease_exit_key = 0;
 price_record lease_work{};
 price_record lease_entry{};
 
 // The two terms are 16-bit field values; the record keeps them as int.
 int16_t lease_term_value = 0;
 int16_t purchase_term_value = 0;
-
-// Set by the exit function when it lets an Esc through unchecked: the value of
-// the field's edit is then put back.
-bool restore_pending = false;
 
 const int lease_keys[kButtonCount] = {KEY_ALT_L, KEY_ALT_O, KEY_ESC, KEY_ALT_D, 1005,
                                       1006,      1007,      1008,    1009,      1010};
@@ -121,6 +115,16 @@ BtnGrp_s LBtnGrp = {kButtonCount, nullptr, lease_buttons, 0};
 
 const coord_stru kMessageBox = {160, 160, 320, 120, 479, 279};
 
+void save_edit(int field);
+void restore_edit(int field);
+void after_edit();
+void command(int index);
+
+// The buttons, fields and state of the screen; lease_index and lease_exit_key
+// are its index and exit_key, kept from one visit to the next.
+entry_screen lease_screen = {lease_fields, lease_keys, kButtonCount, kFirstField, kNormalPics,
+                             kHighPics,    save_edit,  restore_edit, after_edit,  command};
+
 void terms_to_fields() {
     lease_term_value = static_cast<int16_t>(lease_work.lease_term);
     purchase_term_value = static_cast<int16_t>(lease_work.purchase_term);
@@ -131,20 +135,16 @@ void fields_to_terms() {
     lease_work.purchase_term = purchase_term_value;
 }
 
-void show_button(int index, bool highlight) {
-    show_pic(highlight ? kHighPics[index] : kNormalPics[index]);
-}
-
 void commit() {
     glob_info = lease_work;
     std::memcpy(OLD, NEW, sizeof OLD);
-    lease_done = 1;
+    lease_screen.done = 1;
 }
 
 void cancel() {
     glob_info = lease_entry;
     std::memcpy(NEW, OLD, sizeof NEW);
-    lease_done = 1;
+    lease_screen.done = 1;
 }
 
 // Whether an amount is the sum of the six additional charges, to the cent as
@@ -185,24 +185,47 @@ void ok_pressed() {
     commit();
 }
 
-// The edit of field k: an Esc let through unchecked puts back the value the
-// field had when the edit began.
-void edit(int k) {
-    const price_record before = lease_work;
-    const int16_t lease_before = lease_term_value, purchase_before = purchase_term_value;
-    restore_pending = false;
-    pd_show();
-    lease_exit_key = edit_field(lease_fields, k);
-    pd_hide();
-    if (restore_pending) {
-        lease_work = before;
-        lease_term_value = lease_before;
-        purchase_term_value = purchase_before;
-        restore_pending = false;
-    }
+// An edit that an Esc ends unchecked puts back the record and the terms as
+// they were when it began.
+price_record before_edit{};
+int16_t lease_before_edit = 0, purchase_before_edit = 0;
+
+void save_edit(int) {
+    before_edit = lease_work;
+    lease_before_edit = lease_term_value;
+    purchase_before_edit = purchase_term_value;
+}
+
+void restore_edit(int) {
+    lease_work = before_edit;
+    lease_term_value = lease_before_edit;
+    purchase_term_value = purchase_before_edit;
+}
+
+void after_edit() {
     fields_to_terms();
-    redraw_block(lease_fields);
     lease_calc_show(1);
+}
+
+void command(int index) {
+    switch (index) {
+    case 0:
+        overview(0);
+        lease_screen_setup();
+        break;
+    case 1:
+        ok_pressed();
+        break;
+    case 2:
+        cancel();
+        break;
+    default:
+        trans_info = lease_work;
+        detail(0);
+        lease_work = trans_info;
+        lease_screen_setup();
+        break;
+    }
 }
 
 void draw_figure(int box_x, int box_y, int box_w, int x, int y, const char* format, double v) {
@@ -233,9 +256,7 @@ bool below_price(double v, double msrp) {
 // An accepted text: the figures follow from the record, font 0 is set again.
 int accepted() {
     lease_calc_show(0);
-    set_fnt(0);
-    if (glob_fnt_ctrl.font) glob_fnt_ctrl.font->h_gap = 1;
-    return 1;
+    return entry_accept();
 }
 
 } // namespace
@@ -275,10 +296,7 @@ bool lease_value_ok(int field, const char* text, double msrp) {
 }
 
 int lease_field_check(char* text, int field, int, int key) {
-    if ((key == KEY_ESC || (key >= KEY_F1 && key <= KEY_F5)) && Field_Click_Mouse == 0) {
-        restore_pending = true;
-        return 1;
-    }
+    if (entry_unchecked(lease_screen, key)) return 1;
     if (field < 0 || field >= kFieldCount) return 1;
     if (field == 0 && is_charges_sum_text(text)) return accepted();
     if (!lease_value_ok(field, text, lease_work.msrp)) {
@@ -344,8 +362,7 @@ void DialogBox(const char* node) {
 }
 
 int lease_get_key() {
-    if (lease_exit_key == KEY_ENTER) lease_exit_key = KEY_TAB;
-    return lease_exit_key;
+    return entry_exit_key(lease_screen);
 }
 
 void lease_screen_setup() {
@@ -358,81 +375,23 @@ void lease_screen_setup() {
     do_node("Lease TextSetup");
     do_node("Finance TextSetup");
     terms_to_fields();
-    for (int k = 0; k < kFieldCount; ++k)
-        DrawDEField(lease_fields[k].col, lease_fields[k].row, lease_fields[k].len, 7, 15, 8);
-    redraw_block(lease_fields);
+    entry_draw_fields(lease_screen);
     lease_calc_show(1);
     LBtnGrp.pCurrent = &lease_buttons[kFirstField];
     Buttons(B_INITALL, nullptr, &LBtnGrp);
 }
 
 int lease_bu_button(Act_t action, btn_s* button) {
-    lease_index = button_index(lease_keys, kButtonCount, button);
-    const int i = lease_index;
-    if (i < 0) return 1;
-    const bool is_field = i >= kFirstField;
-    switch (action) {
-    case B_DESELECT:
-    case B_INIT:
-        if (is_field)
-            disp_normal_field(&lease_fields[i - kFirstField]);
-        else
-            show_button(i, false);
-        break;
-    case B_TOUCH:
-    case B_KBD:
-    case B_INITSELECT:
-        if (is_field)
-            edit(i - kFirstField);
-        else
-            show_button(i, true);
-        break;
-    case B_CLICK:
-    case B_CR:
-        if (is_field) {
-            edit(i - kFirstField);
-            break;
-        }
-        show_button(i, true);
-        switch (i) {
-        case 0:
-            overview(0);
-            lease_screen_setup();
-            break;
-        case 1:
-            ok_pressed();
-            break;
-        case 2:
-            cancel();
-            break;
-        default:
-            trans_info = lease_work;
-            detail(0);
-            lease_work = trans_info;
-            lease_screen_setup();
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return 1;
+    return entry_button(lease_screen, action, button);
 }
 
 int lease_bu(int) {
-    lease_done = 0;
+    lease_screen.done = 0;
     lease_entry = glob_info;
     lease_work = glob_info;
     lease_screen_setup();
-    while (!lease_done) {
-        int r;
-        if (lease_index >= kFirstField && lease_exit_key != KEY_ESC && lease_exit_key != 0)
-            r = Buttons(B_PROCESS, lease_get_key, &LBtnGrp);
-        else
-            r = Buttons(B_PROCESS, GetValid, &LBtnGrp);
-        if (r == KEY_ALT_C) cancel();
-    }
+    entry_run(lease_screen, &LBtnGrp, lease_get_key, cancel);
     Buttons(B_TERMALL, nullptr, &LBtnGrp);
     lastNode = 10;
-    return lease_done;
+    return lease_screen.done;
 }

@@ -326,19 +326,23 @@ def car(body, index, desc):
     scale -= 0.015 * (index % 3)
     lift = [0, 3, -2, 4, -3][index % 5]  # roof height variation
     heavy = "heavy" in d
-    L = 264 * scale
-    x0 = (W - L) / 2 - 2
-    ground = H - 16
+    # The car fills the showroom: nearly its whole width, its height grown
+    # with it as far as the room above the floor allows.
+    L = 272 * scale
+    x0 = (W - L) / 2
+    ground = H - 18
+    tallest = max(h for _, h in spec["top"]) + 6
+    grow = min(1.3 * L / 264, (ground - 10) / tallest)
     paint, shade = PAINTS[index % len(PAINTS)]
     if body == "pickup" and paint in ("lightsilver", "white"):
         paint, shade = "red", "darkred"
     pc, sc = C[paint], C[shade]
-    r = spec["r"] + (1 if scale >= 1.0 else 0) + (2 if heavy else 0)
+    r = (spec["r"] + (1 if scale >= 1.0 else 0) + (2 if heavy else 0)) * grow
     rise = 4 if heavy else 0
 
     def pt(u, h):
         extra = lift if h > 60 else lift / 2 if h > 48 else 0
-        return (x0 + u * L, ground - h - extra - rise)
+        return (x0 + u * L, ground - (h + extra) * grow - rise)
 
     def poly(points):
         return " L ".join("%g %g" % q for q in points)
@@ -356,7 +360,7 @@ def car(body, index, desc):
                                        x0 + 0.006 * L, rocker)
     b.append('<clipPath id="body"><path d="%s"/></clipPath>' % path)
     b.append('<path d="%s" fill="%s"/>' % (path, pc))
-    belt = spec["top"][3][1]
+    belt = spec["top"][3][1] * grow
     shoulder = ground - rise - (belt - 6)
     b.append('<g clip-path="url(#body)">')
     # lower body shade, shoulder highlight, side moulding
@@ -442,7 +446,9 @@ def car(body, index, desc):
     b.append("".join('<circle cx="%g" cy="%g" r="%g" fill="none" stroke="%s" stroke-width="3" '
                      'clip-path="url(#body)"/>' % (x0 + u * L, ground - r, r + 4, C["black"])
                      for u in spec["wheels"]))
-    return svg(W, H, "\n".join(b))
+    # Drawn front to the left; shown facing right, as the picture program's
+    # cars do: the showroom is the same both ways.
+    return svg(W, H, '<g transform="translate(%d 0) scale(-1 1)">%s</g>' % (W, "\n".join(b)))
 
 
 # ------------------------------------------------- pages and calculator

@@ -101,13 +101,27 @@ std::vector<std::string> dos_list_dir(const std::string& dir) {
     return out;
 }
 
-std::optional<std::string> dos_entry(const std::string& dir, std::string_view name) {
+namespace {
+
+// dos_entry, with the entry's own status (not a link's target) in `st`.
+std::optional<std::string> dos_entry_stat(const std::string& dir, std::string_view name,
+                                          struct stat& st) {
     const std::string exact = dir + "/" + std::string(name);
-    struct stat st {};
     if (::lstat(exact.c_str(), &st) == 0) return exact;
     for (const std::string& e : dos_list_dir(dir))
-        if (iequal(e, name)) return dir + "/" + e;
+        if (iequal(e, name)) {
+            std::string path = dir + "/" + e;
+            if (::lstat(path.c_str(), &st) != 0) st = {};
+            return path;
+        }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> dos_entry(const std::string& dir, std::string_view name) {
+    struct stat st {};
+    return dos_entry_stat(dir, name, st);
 }
 
 bool dos_inside(const std::string& dir, const std::string& path) {
@@ -573,10 +587,14 @@ bool is_plain_name(std::string_view name) {
 std::optional<std::string> resolve(std::string_view name) {
     if (!is_plain_name(name)) return std::nullopt;
     const std::string& cwd = dos_cwd(machine());
-    auto path = dos_entry(cwd, name);
-    if (!path || !dos_inside(cwd, *path)) return std::nullopt;
-    // Files and folders are what DOS knows; a FIFO, socket or device is none.
     struct stat st {};
+    auto path = dos_entry_stat(cwd, name, st);
+    if (!path) return std::nullopt;
+    // A plain name's regular file, not a link, lies in the folder by itself;
+    // only links (and folders) need their real paths compared.
+    if (S_ISREG(st.st_mode)) return path;
+    if (!dos_inside(cwd, *path)) return std::nullopt;
+    // Files and folders are what DOS knows; a FIFO, socket or device is none.
     if (::stat(path->c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
         return std::nullopt;
     return path;

@@ -3,7 +3,6 @@
 #include "pc/vga.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "pc/clock.h"
 #include "pc/host.h"
@@ -153,51 +152,75 @@ bool vga_cpu_write(Vga& v, uint32_t a, uint8_t value) {
 
 namespace {
 
-// Where the beam is: scan line within the frame and the fraction of that line.
-struct Beam {
-    double pos = 0; // scan lines since power-on
-    int64_t line_abs = 0;
-    int line = 0;
-    double frac = 0;
-};
+// The beam counts millionths of a scan line; a line shows for the first
+// 80% of its time.
+constexpr uint64_t kPart = 1000000;
+constexpr uint64_t kActivePart = 800000;
 
-constexpr double kActiveFraction = 0.8; // displayed part of each scan line
-
-double line_rate(const VgaGeometry& g) {
-    return g.refresh_hz * g.lines;
+uint64_t line_rate(const VgaGeometry& g) {
+    return static_cast<uint64_t>(g.refresh_hz) * static_cast<uint64_t>(g.lines);
 }
 
-Beam beam_at(const VgaGeometry& g, uint64_t us) {
-    Beam b;
-    b.pos = static_cast<double>(us) * line_rate(g) / 1e6;
-    b.line_abs = static_cast<int64_t>(std::floor(b.pos));
-    b.line = static_cast<int>(b.line_abs % g.lines);
-    b.frac = b.pos - static_cast<double>(b.line_abs);
+bool counted_for(const VgaBeam& b, const VgaGeometry& g) {
+    return b.rate == line_rate(g) && b.lines == g.lines && b.retrace_start == g.retrace_start;
+}
+
+// Dividends of the reciprocal stay below 2^21 and rates below 2^19, so the
+// multiply gives the exact quotient (2^40 >= 2^21 * rate).
+constexpr int kReciprocalShift = 40;
+
+VgaBeam beam_afresh(const VgaGeometry& g, uint64_t us) {
+    VgaBeam b{us, line_rate(g), 0, g.lines, g.retrace_start};
+    b.reciprocal = ((uint64_t{1} << kReciprocalShift) + b.rate - 1) / b.rate;
+    const uint64_t pos = us * b.rate;
+    b.line_abs = pos / kPart;
+    b.part = pos % kPart;
+    b.line = static_cast<int>(b.line_abs % static_cast<uint64_t>(g.lines));
+    const uint64_t first = static_cast<uint64_t>(g.retrace_start);
+    b.starts = b.line_abs < first ? 0 : (b.line_abs - first) / static_cast<uint64_t>(g.lines) + 1;
     return b;
 }
 
-uint8_t status_bits(const VgaGeometry& g, const Beam& b) {
+// The beam at `us`: stepped on from `from` when that is a state of this
+// geometry a few lines back (a poll right after the last), else counted
+// afresh, which divides.
+VgaBeam beam_at(const VgaGeometry& g, uint64_t us, const VgaBeam& from) {
+    constexpr uint64_t kStepLimit = 4 * kPart;
+    if (from.us > us || !counted_for(from, g) || (us - from.us) * from.rate >= kStepLimit)
+        return beam_afresh(g, us);
+    VgaBeam b = from;
+    b.us = us;
+    b.part += (us - from.us) * b.rate;
+    while (b.part >= kPart) {
+        b.part -= kPart;
+        ++b.line_abs;
+        if (++b.line == g.lines) b.line = 0;
+        if (b.line == g.retrace_start) ++b.starts;
+    }
+    return b;
+}
+
+uint64_t position(const VgaBeam& b) {
+    return b.line_abs * kPart + b.part;
+}
+
+uint8_t status_bits(const VgaGeometry& g, const VgaBeam& b) {
     uint8_t s = 0;
-    if (b.line >= g.visible_lines || b.frac >= kActiveFraction) s |= 0x01;
+    if (b.line >= g.visible_lines || b.part >= kActivePart) s |= 0x01;
     if (b.line >= g.retrace_start && b.line < g.retrace_start + g.retrace_lines) s |= 0x08;
     return s;
 }
 
-// Scan-line position of the next change of bit 0 or bit 3 after `b`.
-double next_change(const VgaGeometry& g, const Beam& b) {
-    const double base = static_cast<double>(b.line_abs - b.line); // frame start
-    if (b.line < g.visible_lines)
-        return static_cast<double>(b.line_abs) + (b.frac < kActiveFraction ? kActiveFraction : 1.0);
-    for (const int l : {g.retrace_start, g.retrace_start + g.retrace_lines, g.lines})
-        if (base + l > b.pos) return base + l;
-    return base + g.lines;
-}
-
-// Retrace starts at or before scan-line position `pos`.
-int64_t retrace_starts(const VgaGeometry& g, double pos) {
-    const double since = pos - g.retrace_start;
-    if (since < 0) return 0;
-    return static_cast<int64_t>(std::floor(since / g.lines)) + 1;
+// Millionths of a line from `b` to the next change of bit 0 or bit 3.
+uint64_t to_next_change(const VgaGeometry& g, const VgaBeam& b) {
+    if (b.line < g.visible_lines) return (b.part < kActivePart ? kActivePart : kPart) - b.part;
+    const uint64_t pos = position(b);
+    const uint64_t base = b.line_abs - static_cast<uint64_t>(b.line); // frame start
+    for (const int l : {g.retrace_start, g.retrace_start + g.retrace_lines, g.lines}) {
+        const uint64_t at = (base + static_cast<uint64_t>(l)) * kPart;
+        if (at > pos) return at - pos;
+    }
+    return (base + static_cast<uint64_t>(g.lines)) * kPart - pos;
 }
 
 } // namespace
@@ -210,19 +233,23 @@ uint8_t vga_input_status(Machine& m) {
     // A status read is a busy poll: machine time first moves on to the next
     // change of either bit (at most one scan line), so a polling loop sees each
     // change at the moment it happens.
-    const Beam before = beam_at(g, clock_now_us(m));
-    const double line_us = 1e6 / line_rate(g);
-    const double to_change = std::min(next_change(g, before) - before.pos, 1.0) * line_us;
-    clock_poll(m, std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(to_change))));
+    const VgaBeam before = beam_at(g, clock_now_us(m), v.beam);
+    const uint64_t to_change = std::min(to_next_change(g, before), kPart);
+    // Whole microseconds to the change: to_change / rate, rounded up.
+    const uint64_t us = ((to_change + before.rate - 1) * before.reciprocal) >> kReciprocalShift;
+    clock_poll(m, std::max<uint64_t>(1, us));
 
     const uint64_t now = clock_now_us(m);
-    const Beam b = beam_at(g, now);
-    const double last_pos = static_cast<double>(v.status_last_us) * line_rate(g) / 1e6;
-    const int64_t passed =
-        now > v.status_last_us ? retrace_starts(g, b.pos) - retrace_starts(g, last_pos) : 0;
+    const VgaBeam b = beam_at(g, now, before);
+    // Retrace starts since the last read (none when machine time went back).
+    const VgaBeam last = v.beam.us == v.status_last_us && counted_for(v.beam, g)
+                             ? v.beam
+                             : beam_afresh(g, v.status_last_us);
+    const uint64_t passed = now > v.status_last_us ? b.starts - last.starts : 0;
     v.status_last_us = now;
+    v.beam = b;
     if (passed > 0) {
-        v.retraces += static_cast<uint64_t>(passed);
+        v.retraces += passed;
         if (m.host) m.host->frame_ready(m);
     }
     return status_bits(g, b);
@@ -244,14 +271,13 @@ bool colour_crtc_absent(const Machine& m, uint16_t port) {
 // 3BAh of an MDA or Hercules card: bit 0 horizontal retrace; on Hercules bit 7
 // is low during the vertical sync of its 50 Hz frame, on MDA it stays high.
 uint8_t mono_status(Machine& m) {
-    constexpr double kHz = 50.0;
+    constexpr uint64_t kHz = 50;
     constexpr int kLines = 370, kSyncStart = 352, kSyncLines = 16;
     clock_poll(m, 2);
-    const double pos = static_cast<double>(clock_now_us(m)) * kHz * kLines / 1e6;
-    const double frac = pos - std::floor(pos);
-    const int line = static_cast<int>(static_cast<int64_t>(std::floor(pos)) % kLines);
+    const uint64_t pos = clock_now_us(m) * kHz * kLines; // millionths of a line
+    const int line = static_cast<int>(pos / kPart % kLines);
     uint8_t s = 0xF0;
-    if (frac >= kActiveFraction) s |= 0x01;
+    if (pos % kPart >= kActivePart) s |= 0x01;
     if (m.config.adapter == Adapter::hercules && line >= kSyncStart &&
         line < kSyncStart + kSyncLines)
         s &= 0x7F;

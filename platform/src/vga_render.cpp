@@ -59,12 +59,15 @@ std::array<uint64_t, 256> pair_lut(const Lut16& lut) {
 }
 
 RenderPath choose_path() {
+    if (render_rows::have_avx512() && render_rows::have_avx2()) return RenderPath::avx512;
     if (render_rows::have_avx2()) return RenderPath::avx2;
     return render_rows::have_ssse3() ? RenderPath::ssse3 : RenderPath::portable;
 }
 
 bool path_available(RenderPath p) {
     switch (p) {
+    case RenderPath::avx512:
+        return render_rows::have_avx512() && render_rows::have_avx2();
     case RenderPath::avx2:
         return render_rows::have_avx2();
     case RenderPath::ssse3:
@@ -88,7 +91,7 @@ void planar_bytes_portable(const Vga& v, const std::array<uint64_t, 256>& pairs,
 void render_planar16(const Vga& v, FrameView f) {
     const Lut16 lut = attr_lut(v);
     const std::array<uint64_t, 256> pairs = pair_lut(lut);
-    const bool avx2 = g_path == RenderPath::avx2;
+    const bool avx2 = g_path == RenderPath::avx2 || g_path == RenderPath::avx512;
     const bool ssse3 = avx2 || g_path == RenderPath::ssse3;
     const int bytes = f.width / 8;
     const int stride = row_stride(v);
@@ -114,20 +117,59 @@ void render_planar16(const Vga& v, FrameView f) {
     }
 }
 
-void render_chain4(const Vga& v, FrameView f) {
+// Chain-4 pixels from `x` to `width` of a row at `row`, one at a time, wrapping
+// at the end of the planes.
+void chain4_pixels(const Vga& v, const std::array<uint32_t, 256>& lut, uint16_t row, int x,
+                   int width, uint32_t* out) {
+    for (; x < width; ++x) {
+        const auto o = static_cast<uint16_t>(row + x);
+        out[x] = lut[v.planes[o & 3][o & 0xFFFC]];
+    }
+}
+
+struct Chain4Colours {
     std::array<uint32_t, 256> lut{};
-    for (int i = 0; i < 256; ++i) lut[i] = rgba(v.dac[i & v.dac_mask]);
+    render_rows::Channels256 channels; // for the AVX-512 kernel
+};
+
+// `width` pixels from address `row` (a multiple of four, so that pixel x lies
+// in plane x & 3). Those up to the end of the planes need no wrap: the vector
+// kernel takes whole steps of them, the rest go a group of four a turn, and
+// the pixels after the wrap one at a time. (A gather of colours by AVX2 is
+// slower than the plain loop.)
+void chain4_run(const Vga& v, const Chain4Colours& c, uint16_t row, int width, uint32_t* out) {
+    const int straight = std::min(width, 65536 - row) & ~3;
+    const uint8_t* const at[4] = {&v.planes[0][row], &v.planes[1][row], &v.planes[2][row],
+                                  &v.planes[3][row]};
+    int x = 0;
+    auto kernel = [&](int step, auto run) {
+        const int steps = (straight - x) / step;
+        if (steps <= 0) return;
+        const uint8_t* const from[4] = {at[0] + x, at[1] + x, at[2] + x, at[3] + x};
+        run(from, steps, out + x);
+        x += step * steps;
+    };
+    if (g_path == RenderPath::avx512)
+        kernel(64, [&c](const uint8_t* const p[4], int steps, uint32_t* o) {
+            render_rows::chain4_avx512(p, steps, c.channels, o);
+        });
+    for (; x < straight; x += 4)
+        for (int p = 0; p < 4; ++p) out[x + p] = c.lut[at[p][x]];
+    chain4_pixels(v, c.lut, row, x, width, out);
+}
+
+void render_chain4(const Vga& v, FrameView f) {
+    Chain4Colours c;
+    for (int i = 0; i < 256; ++i) c.lut[i] = rgba(v.dac[i & v.dac_mask]);
+    if (g_path == RenderPath::avx512) c.channels = render_rows::channels256(c.lut);
     // Doubleword addressing: each CRTC address is four CPU bytes.
     const int stride = 4 * row_stride(v);
     const auto start = static_cast<uint16_t>(start_address(v) * 4);
-    for (int y = 0; y < f.height; ++y) {
-        const auto row = static_cast<uint16_t>(start + y * stride);
-        uint32_t* out = f.px + y * f.pitch;
-        for (int x = 0; x < f.width; ++x) {
-            const auto o = static_cast<uint16_t>(row + x);
-            *out++ = lut[v.planes[o & 3][o & 0xFFFC]];
-        }
-    }
+    // Rows that follow each other in memory as in the frame make one run.
+    if (stride == f.width && f.pitch == f.width)
+        return chain4_run(v, c, start, f.width * f.height, f.px);
+    for (int y = 0; y < f.height; ++y)
+        chain4_run(v, c, static_cast<uint16_t>(start + y * stride), f.width, f.px + y * f.pitch);
 }
 
 // Modes 04h/05h: 2 bits a pixel, 80 bytes a row, even rows from 0 and odd

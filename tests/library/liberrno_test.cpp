@@ -190,7 +190,7 @@ TEST_F(ErrTest, CriticalErrorBoxInTextMode) {
         EXPECT_EQ(answer, c.answer) << c.line2;
         EXPECT_EQ(g_line2, c.line2);
         EXPECT_EQ(g_line3, c.line3);
-        EXPECT_EQ(g_attr, 0xCF);
+        EXPECT_EQ(g_attr, 0x4F); // bright white on red
         EXPECT_EQ(screen_row(10).substr(30, 13), "under the box");
         EXPECT_EQ(screen_attr(10, 30), 0x1E);
         const int flag = device ? printer_error_flag : static_cast<int>(disk_error_flag);

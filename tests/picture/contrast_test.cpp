@@ -255,5 +255,35 @@ TEST(PictureLegend, QuestionnaireSmallTextAtTheLegendsPitch) {
     }
 }
 
+// On the pages with one number field no label runs into the field: every
+// text run that begins left of the field's frame ends its ink before it.
+TEST(PictureQuestionnaireLayout, LabelsStopShortOfTheNumberField) {
+    struct field_case {
+        int page, col, row, len;
+    };
+    static const field_case cases[] = {
+        {5, 235, 66, 1}, {6, 100, 83, 2}, {8, 120, 66, 1}, {10, 160, 49, 1}};
+    DiskRun r(kDemo);
+    r.env("VPC_DRAWLOG", "1");
+    std::string script = "wait 3000\nkey pgdn\nwait 3000\nkey pgdn\n"; // to page 2
+    for (int page = 2; page <= 10; ++page) {
+        for (const field_case& c : cases)
+            if (c.page == page) script += "shot page-" + std::to_string(page) + "\n";
+        script += "key pgdn\n";
+    }
+    EXPECT_EQ(r.run({"-n8"}, script), 86) << r.output();
+    for (const field_case& c : cases) {
+        const std::string name = "page-" + std::to_string(c.page);
+        const draw_record rec = drawlog_parse(slurp(r.dir() / "shots" / (name + ".draw")));
+        ASSERT_FALSE(rec.texts.empty()) << name;
+        const int left = c.col - 2, top = c.row - 2, bottom = c.row + 14;
+        for (const draw_text_run& t : rec.texts) {
+            if (t.cell.x0 >= left || t.ink.x1 <= t.ink.x0) continue;
+            const bool same_rows = t.ink.y0 < bottom && t.ink.y1 > top;
+            EXPECT_FALSE(same_rows && t.ink.x1 > left) << name << ": \"" << t.text << "\"";
+        }
+    }
+}
+
 } // namespace
 } // namespace pictest

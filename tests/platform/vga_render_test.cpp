@@ -293,8 +293,8 @@ TEST(VgaRender, EveryPathMatchesThePlainPlanarPicture) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<uint8_t>(seed >> 24);
     };
-    for (pc::RenderPath path :
-         {pc::RenderPath::portable, pc::RenderPath::ssse3, pc::RenderPath::avx2}) {
+    for (pc::RenderPath path : {pc::RenderPath::portable, pc::RenderPath::ssse3,
+                                pc::RenderPath::avx2, pc::RenderPath::avx512}) {
         if (!pc::vga_use_render_path(path)) continue; // this CPU lacks it
         SCOPED_TRACE(static_cast<int>(path));
         for (int round = 0; round < 24; ++round) {
@@ -317,6 +317,61 @@ TEST(VgaRender, EveryPathMatchesThePlainPlanarPicture) {
             if (round % 6 == 5) v.crtc[0x13] = 41; // rows wider than the screen
             pc::Frame f = render(m);
             ASSERT_EQ(f.rgba, plain_planar(v));
+        }
+    }
+    pc::vga_use_render_path(before);
+}
+
+// The chain-4 picture computed pixel by pixel, the plainest way: CRTC
+// addresses count doublewords, and CPU byte address a lies in plane a & 3 at
+// a & FFFCh.
+std::vector<uint32_t> plain_chain4(const pc::Vga& v) {
+    std::vector<uint32_t> out;
+    const int stride = 4 * 2 * v.crtc[0x13];
+    const int start = 4 * ((v.crtc[0x0C] << 8) | v.crtc[0x0D]);
+    for (int y = 0; y < v.geom.height; ++y)
+        for (int x = 0; x < v.geom.width; ++x) {
+            const auto a = static_cast<uint16_t>(start + y * stride + x);
+            const auto& c = v.dac[static_cast<size_t>(v.planes[a & 3][a & 0xFFFC] & v.dac_mask)];
+            out.push_back(rgb(pc::dac_to_8bit(c[0]), pc::dac_to_8bit(c[1]), pc::dac_to_8bit(c[2])));
+        }
+    return out;
+}
+
+// Every path of the 256-colour render against the plain one over random
+// memory, DAC contents and masks, start addresses (some wrapping past the end
+// of the planes mid-row or mid-frame) and row widths.
+TEST(VgaRender, EveryPathMatchesThePlainChain4Picture) {
+    const pc::RenderPath before = pc::vga_render_path();
+    uint32_t seed = 1993;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(seed >> 24);
+    };
+    for (pc::RenderPath path : {pc::RenderPath::portable, pc::RenderPath::ssse3,
+                                pc::RenderPath::avx2, pc::RenderPath::avx512}) {
+        if (!pc::vga_use_render_path(path)) continue; // this CPU lacks it
+        SCOPED_TRACE(static_cast<int>(path));
+        for (int round = 0; round < 24; ++round) {
+            SCOPED_TRACE(round);
+            pc::Machine& m = fresh(0x13);
+            pc::Vga& v = m.vga;
+            for (auto& plane : v.planes)
+                for (auto& b : plane) b = next();
+            for (auto& c : v.dac)
+                c = {static_cast<uint8_t>(next() & 63), static_cast<uint8_t>(next() & 63),
+                     static_cast<uint8_t>(next() & 63)};
+            v.dac_mask = round % 4 == 1 ? next() : 0xFF;
+            // Start addresses count doublewords: 16384 of them span the planes.
+            const int start = round % 5 == 2   ? 16384 - 10 * (round % 7) - 1
+                              : round % 5 == 4 ? 16384 - 16000 + next()
+                                               : (next() * 257) & 0x3FFF;
+            v.crtc[0x0C] = static_cast<uint8_t>(start >> 8);
+            v.crtc[0x0D] = static_cast<uint8_t>(start);
+            if (round % 6 == 5) v.crtc[0x13] = 41; // rows wider than the screen
+            if (round % 6 == 3) v.crtc[0x13] = static_cast<uint8_t>(next() % 40);
+            pc::Frame f = render(m);
+            ASSERT_EQ(f.rgba, plain_chain4(v));
         }
     }
     pc::vga_use_render_path(before);

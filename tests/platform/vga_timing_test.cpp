@@ -2,6 +2,7 @@
 // probes of each adapter configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -131,6 +132,77 @@ TEST(VgaStatus, RetracesPassedWithoutPollingAreCountedAtTheNextRead) {
     pc::clock_advance(m, 1000000);
     (void)pc::inp(0x3DA);
     EXPECT_NEAR(static_cast<double>(m.vga.retraces - r0), 60.0, 1.0);
+}
+
+// The beam counted the plainest way, from machine time alone: millionths of
+// a scan line since power-on.
+struct PlainBeam {
+    uint64_t rate, lines, visible, retrace_start, retrace_lines;
+    explicit PlainBeam(const pc::VgaGeometry& g)
+        : rate(static_cast<uint64_t>(g.refresh_hz) * static_cast<uint64_t>(g.lines)),
+          lines(static_cast<uint64_t>(g.lines)), visible(static_cast<uint64_t>(g.visible_lines)),
+          retrace_start(static_cast<uint64_t>(g.retrace_start)),
+          retrace_lines(static_cast<uint64_t>(g.retrace_lines)) {}
+    uint64_t line(uint64_t us) const { return us * rate / 1000000 % lines; }
+    uint8_t bits(uint64_t us) const {
+        const uint64_t l = line(us);
+        uint8_t s = 0;
+        if (l >= visible || us * rate % 1000000 >= 800000) s |= 0x01;
+        if (l >= retrace_start && l < retrace_start + retrace_lines) s |= 0x08;
+        return s;
+    }
+    // A read is a busy poll: machine time moves on to the first whole
+    // microsecond at or after the next place where a bit may change (the
+    // display-enable mark and end of a displayed line; the retrace's start
+    // and end and the frame's end in the blank lines), at most a line on.
+    uint64_t next_read_time(uint64_t us) const {
+        const uint64_t pos = us * rate, n = pos / 1000000, part = pos % 1000000, l = n % lines;
+        uint64_t to = 0;
+        if (l < visible) {
+            to = n * 1000000 + (part < 800000 ? 800000 : 1000000);
+        } else {
+            const uint64_t base = n - l;
+            for (uint64_t at : {retrace_start, retrace_start + retrace_lines, lines})
+                if ((base + at) * 1000000 > pos) {
+                    to = (base + at) * 1000000;
+                    break;
+                }
+        }
+        to = std::min(to, pos + 1000000);
+        return std::max(us + 1, (to + rate - 1) / rate);
+    }
+    uint64_t retrace_starts(uint64_t us) const {
+        const uint64_t line_abs = us * rate / 1000000;
+        return line_abs < retrace_start ? 0 : (line_abs - retrace_start) / lines + 1;
+    }
+};
+
+// Every read against the plain count, through runs of polls, jumps of machine
+// time and mode changes (the read steps on from the last one's beam, and must
+// not carry it over a jump or a new geometry).
+TEST(VgaStatus, EveryReadMatchesTheBeamCountedFromMachineTime) {
+    const uint8_t modes[] = {0x12, 0x03, 0x13, 0x10};
+    pc::Machine& m = fresh(0x12);
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    uint64_t last = pc::clock_now_us(m);
+    uint64_t retraces = m.vga.retraces;
+    for (int i = 0; i < 60000; ++i) {
+        if (i % 5000 == 4999) pc::vga_program_mode(m.vga, modes[next() % 4]);
+        if (i % 997 == 0) pc::clock_advance(m, next() % 50000);
+        const PlainBeam plain(m.vga.geom);
+        const uint64_t t0 = pc::clock_now_us(m);
+        const uint8_t s = pc::inp(0x3DA) & 0x09;
+        const uint64_t t1 = pc::clock_now_us(m);
+        ASSERT_EQ(t1, plain.next_read_time(t0)) << "read " << i << " at " << t0;
+        ASSERT_EQ(s, plain.bits(t1)) << "read " << i << " at " << t1;
+        retraces += plain.retrace_starts(t1) - plain.retrace_starts(last);
+        ASSERT_EQ(m.vga.retraces, retraces) << "read " << i;
+        last = t1;
+    }
 }
 
 // The library's 6845 probe: write 66h into the cursor-low register and read it back.

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -166,6 +167,19 @@ TEST(PricingIndividualOptions, ChecksShowTheirPricesAndTotal) {
     for (const CheckCase& c : check_cases) {
         run_ind_opt(c.model, c.pep, c.script);
         EXPECT_EQ(total_add, c.total) << c.name;
+        // The total drawn beside the panel's dollar sign, a credit's minus
+        // sign before it.
+        std::string shown, sign;
+        for (const draw_text_run& t : last_record.texts) {
+            if (t.cell.y0 != 384) continue;
+            if (t.cell.x0 == 530) shown = t.text;
+            if (t.text == "-" && t.cell.x1 <= 516) sign = t.text;
+        }
+        const long whole = std::lround(std::fabs(c.total));
+        std::string want = std::to_string(whole);
+        if (whole >= 1000) want.insert(want.size() - 3, ",");
+        EXPECT_EQ(shown, want) << c.name;
+        EXPECT_EQ(sign, c.total < 0 ? "-" : "") << c.name;
         for (const auto& [item, word] : c.price_words)
             EXPECT_EQ(price_word_of(item), word) << c.name << ", item " << item;
     }

@@ -85,10 +85,14 @@ class DbFolder {
         fs::current_path(dir_);
         boot_machine(); // the DOS layer takes its directory from the cwd at boot
     }
-    // Copies the tables of a built database folder instead.
+    // Copies the tables of a built database folder instead (only the tables:
+    // a run of a program there may have left an error log beside them).
     void copy_from(const fs::path& built) {
-        for (const auto& e : fs::directory_iterator(built))
-            if (e.is_regular_file()) fs::copy_file(e.path(), dir_ / e.path().filename());
+        for (const auto& e : fs::directory_iterator(built)) {
+            const std::string ext = e.path().extension().string();
+            if (e.is_regular_file() && (ext == ".DBF" || ext == ".CDX" || ext == ".FPT"))
+                fs::copy_file(e.path(), dir_ / e.path().filename());
+        }
         fs::current_path(dir_);
         boot_machine();
     }

@@ -4,7 +4,6 @@
 // offset; leaf nodes hold bit-packed record number / duplicate count / trailing
 // count entries from the front and the remaining key bytes from the back.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -272,13 +271,27 @@ std::shared_ptr<const CdxNode> cdx_node(CdxFile& f, const CdxTagInfo& tag, uint3
         }
         if (s.used < oldest->used) oldest = &s;
     }
-    auto n = decode_node(f, offset, tag.key_length, tag.fill);
-    if (!n) return nullptr;
+    const uint64_t key = offset | (uint64_t{tag.key_length} << 32) | (uint64_t{tag.fill} << 48);
+    std::shared_ptr<const CdxNode> n;
+    if (f.shared) {
+        auto it = f.shared->nodes.find(key);
+        if (it != f.shared->nodes.end()) n = it->second;
+    }
+    if (!n) {
+        n = decode_node(f, offset, tag.key_length, tag.fill);
+        if (!n) return nullptr;
+        if (f.shared) {
+            if (f.shared->nodes.size() >= SharedNodes::limit) f.shared->nodes.clear();
+            f.shared->nodes.emplace(key, n);
+        }
+    }
     *oldest = CdxFile::Slot{offset, tag.fill, tag.key_length, f.clock, n};
     return n;
 }
 
-bool cdx_open(CdxFile& f) {
+namespace {
+
+bool read_directory(CdxFile& f) {
     f.tags.clear();
     std::array<uint8_t, header_size> h{};
     if (!source_read(f.src, 0, h)) return false;
@@ -301,12 +314,30 @@ bool cdx_open(CdxFile& f) {
         // Each tag has a header and pool of its own after the directory's.
         if ((f.tags.size() + 2) * uint64_t{tag_room} > f.src.size) return false;
         std::string upper = t.name;
-        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char& ch : upper) ch = ascii_upper(static_cast<uint8_t>(ch));
         if (!names.insert(upper).second) return false;
         if (!read_tag_header(f, t)) return false;
         f.tags.push_back(std::move(t));
         if (cdx_next(f, dir, c) != CdxResult::ok) return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool cdx_open(CdxFile& f) {
+    Derived* shared = source_derived(f.src);
+    f.shared = nullptr;
+    if (shared) {
+        if (!shared->cdx_nodes) shared->cdx_nodes = std::make_shared<SharedNodes>();
+        f.shared = shared->cdx_nodes;
+        if (shared->cdx_tags) {
+            f.tags = *shared->cdx_tags;
+            return true;
+        }
+    }
+    if (!read_directory(f)) return false;
+    if (shared) shared->cdx_tags = std::make_shared<const std::vector<CdxTagInfo>>(f.tags);
     return true;
 }
 

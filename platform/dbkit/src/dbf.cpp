@@ -1,6 +1,5 @@
 // DBF tables: the header, the field descriptors and records by number.
 #include <algorithm>
-#include <cctype>
 
 #include "bytes.h"
 #include "dbkit/files.h"
@@ -22,7 +21,7 @@ FieldInfo parse_descriptor(std::span<const uint8_t> d, uint32_t offset) {
     size_t n = 0;
     while (n < 11 && d[n] != 0) ++n;
     f.name.assign(reinterpret_cast<const char*>(d.data()), n);
-    f.type = static_cast<char>(std::toupper(d[11]));
+    f.type = static_cast<char>(ascii_upper(d[11]));
     f.length = d[16];
     f.decimals = d[17];
     f.offset = offset;
@@ -39,7 +38,9 @@ bool memo_pointer_is_binary(const DbfInfo& info, const FieldInfo& f) {
     return info.version >= 0x30 && info.version <= 0x32 && f.length == 4;
 }
 
-bool dbf_read_header(Source& s, DbfInfo& info) {
+namespace {
+
+bool parse_header(Source& s, DbfInfo& info) {
     info = DbfInfo{};
     std::array<uint8_t, header_fixed> h{};
     if (!source_read(s, 0, h)) return false;
@@ -69,6 +70,19 @@ bool dbf_read_header(Source& s, DbfInfo& info) {
     uint64_t data_end =
         info.header_length + static_cast<uint64_t>(info.record_count) * info.record_length;
     return data_end <= s.size;
+}
+
+} // namespace
+
+bool dbf_read_header(Source& s, DbfInfo& info) {
+    Derived* shared = source_derived(s);
+    if (shared && shared->dbf) {
+        info = *shared->dbf;
+        return true;
+    }
+    if (!parse_header(s, info)) return false;
+    if (shared) shared->dbf = std::make_shared<const DbfInfo>(info);
+    return true;
 }
 
 bool dbf_read_record(Source& s, const DbfInfo& info, uint32_t recno, std::vector<uint8_t>& out) {

@@ -2,6 +2,7 @@
 // and the value type of any expression, for the key form of a tag.
 #include <cctype>
 
+#include "bytes.h"
 #include "dbkit/files.h"
 
 namespace dbkit {
@@ -37,8 +38,7 @@ bool parse_part(std::string_view term, const std::vector<FieldInfo>& fields, Key
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
+        if (ascii_upper(static_cast<uint8_t>(a[i])) != ascii_upper(static_cast<uint8_t>(b[i])))
             return false;
     return true;
 }

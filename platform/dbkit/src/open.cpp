@@ -1,8 +1,8 @@
 // Context set-up, opening a table with its memo file and compound index, and
 // closing.
 #include <algorithm>
-#include <cctype>
 
+#include "bytes.h"
 #include "kit.h"
 
 using namespace dbkit;
@@ -12,11 +12,8 @@ DbContext::~DbContext() = default;
 
 namespace {
 
-// Tables and indexes up to this size are held in memory.
-constexpr uint64_t in_memory_limit = 64u << 20;
-
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s) c = ascii_upper(static_cast<uint8_t>(c));
     return s;
 }
 
@@ -53,9 +50,7 @@ bool open_index(DbTable& t, const std::string& base) {
         return false;
     }
     t.cdx.emplace();
-    bool ok = source_open_host(t.cdx->src, *path);
-    if (ok) source_load(t.cdx->src, in_memory_limit); // seeks land all over it
-    ok = ok && cdx_open(*t.cdx);
+    bool ok = source_open_host(t.cdx->src, *path) && cdx_open(*t.cdx);
     if (ok)
         for (CdxTagInfo& tag : t.cdx->tags) cdx_set_key_type(tag, t.info.fields);
     if (!ok) {
@@ -73,13 +68,10 @@ bool open_table(DbTable& t) {
         report_error(t.cb, e4open, t.name);
         return false;
     }
-    // Rows are visited in index order, all over the file: hold the table in
-    // memory (the memo file is read a block at a time).
     if (!source_open_host(t.dbf, *path)) {
         report_error(t.cb, e4open, t.name);
         return false;
     }
-    source_load(t.dbf, in_memory_limit);
     if (!dbf_read_header(t.dbf, t.info)) {
         report_error(t.cb, e4data, t.name);
         return false;

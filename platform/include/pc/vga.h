@@ -22,11 +22,26 @@ struct VgaGeometry {
     int width = 720, height = 400; // rendered pixels
     int cols = 80, rows = 25;      // text cells
     int char_height = 16;
-    double refresh_hz = 70.0; // vertical refresh for the retrace bits
-    int lines = 449;          // total scan lines per frame (with blanking)
+    int refresh_hz = 70; // vertical refresh for the retrace bits (whole frames a second)
+    int lines = 449;     // total scan lines per frame (with blanking)
     int visible_lines = 400;
     int retrace_start = 412; // first scan line of the vertical retrace
     int retrace_lines = 2;
+};
+
+// Where the beam is at machine time `us`, in whole millionths of a scan line
+// (machine time is whole microseconds and every mode's line rate is a whole
+// number of lines a second). `rate`, `lines` and `retrace_start` are the
+// geometry it was counted for.
+struct VgaBeam {
+    uint64_t us = UINT64_MAX; // none yet
+    uint64_t rate = 0;        // lines a second
+    uint64_t reciprocal = 0;  // ceil(2^40 / rate): divides by the rate with a multiply
+    int lines = 0, retrace_start = 0;
+    uint64_t line_abs = 0; // scan lines since power-on
+    int line = 0;          // within the frame
+    uint64_t part = 0;     // millionths of the current line passed
+    uint64_t starts = 0;   // vertical retrace starts so far
 };
 
 struct Vga {
@@ -63,6 +78,7 @@ struct Vga {
     // by each read of the input status register.
     uint64_t retraces = 0;
     uint64_t status_last_us = 0; // machine time of the previous status read
+    VgaBeam beam{};              // where the beam was at that read
 
     VgaGeometry geom{};
     std::array<uint8_t, 256 * 16>
@@ -142,10 +158,12 @@ struct FrameView {
 // Render into `out`, which must be v.geom.width x v.geom.height.
 void vga_render_into(const Vga& v, FrameView out);
 
-// The planar 16-colour render has a portable path and vector ones for CPUs
-// with SSSE3 or AVX2; the fastest the CPU has is chosen at start. Tests and
+// The planar 16-colour and chain-4 256-colour renders have a portable path
+// and vector ones for CPUs with SSSE3, AVX2 or AVX-512 with byte permutes
+// (planar: SSSE3 and AVX2 kernels, AVX-512 takes the AVX2 one; chain-4: an
+// AVX-512 kernel); the fastest the CPU has is chosen at start. Tests and
 // benchmarks pick one; false when the CPU lacks it.
-enum class RenderPath { portable, ssse3, avx2 };
+enum class RenderPath { portable, ssse3, avx2, avx512 };
 bool vga_use_render_path(RenderPath p);
 RenderPath vga_render_path();
 

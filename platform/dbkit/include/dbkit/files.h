@@ -6,38 +6,40 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace dbkit {
 
-// Bytes of one file: held in memory, or read from a host file through a few
-// cached pages.
+// A host file's bytes, read in chunks as they are first asked for and shared
+// by every Source opened on the file while it is unchanged (source.cpp).
+struct HostFile;
+
+// Bytes of one file: held in memory, or a host file's shared bytes. Every
+// read of a table's, memo's or index's bytes goes through source_read.
 struct Source {
-    static constexpr size_t page_size = 4096;
-    struct Page {
-        uint64_t index = UINT64_MAX;
-        uint64_t used = 0;
-        std::vector<uint8_t> bytes;
-    };
     std::vector<uint8_t> mem;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    std::shared_ptr<HostFile> host;
     uint64_t size = 0;
-    uint64_t reads = 0; // pages read from the host file
-    uint64_t clock = 0;
-    std::array<Page, 8> pages{};
 };
 
+// Opens a host file. An open of a file already read, with the same identity,
+// size and times as then, shares the bytes read before; a changed or replaced
+// file is read again. A file changed so recently that a further change could
+// keep its times is never shared.
 bool source_open_host(Source& s, const std::string& host_path);
 Source source_from_bytes(std::span<const uint8_t> bytes);
-// Reads a host file's bytes into memory when it is at most `limit` long.
-bool source_load(Source& s, uint64_t limit);
 // Exactly out.size() bytes at `offset`; false when they are not all there.
 bool source_read(Source& s, uint64_t offset, std::span<uint8_t> out);
+// Bytes read from host files since the program started.
+uint64_t source_bytes_read();
+// How long after its last change (status change time) a file is taken as
+// settled and its bytes shared; tests shorten it. Returns the time before.
+int64_t source_set_settle_ns(int64_t ns);
 
 // ---- DBF ----
 
@@ -125,10 +127,18 @@ struct CdxNode {
     CdxNode& operator=(const CdxNode&) = delete;
 };
 
+// Decoded nodes of one unchanged index file, shared by its opens; keyed by
+// offset, key length and fill byte.
+struct SharedNodes {
+    static constexpr size_t limit = 8192; // then it starts again
+    std::unordered_map<uint64_t, std::shared_ptr<const CdxNode>> nodes;
+};
+
 // A CDX file with a small cache of decoded nodes.
 struct CdxFile {
     Source src;
     std::vector<CdxTagInfo> tags;
+    std::shared_ptr<SharedNodes> shared; // of a shared host file; set by cdx_open
     struct Slot {
         uint32_t offset = cdx_no_node;
         uint8_t fill = ' ';
@@ -140,6 +150,16 @@ struct CdxFile {
     uint64_t clock = 0;
     uint64_t node_reads = 0; // nodes decoded from the file
 };
+
+// What the readers made of a shared host file's bytes, kept with them so
+// that the next open of the unchanged file takes it as it is.
+struct Derived {
+    std::shared_ptr<const DbfInfo> dbf;
+    std::shared_ptr<const std::vector<CdxTagInfo>> cdx_tags; // before key types are set
+    std::shared_ptr<SharedNodes> cdx_nodes;
+};
+// nullptr for bytes held in memory.
+Derived* source_derived(Source& s);
 
 // Reads the tag directory and each tag's header. Duplicate tag names, or more
 // tags than the file has room for, make a damaged index.
