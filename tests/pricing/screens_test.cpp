@@ -236,23 +236,28 @@ namespace {
 
 // A printer that does not print: off line, a command that exits with a status
 // other than 0, cannot start or never reads, a file in a folder that does not
-// exist. The report brings up the critical-error box once; Esc there stops the
-// whole report and the print menu stays up as it was, so that nothing looks
-// printed; a printer command does not outlive the run.
+// exist, the default PRN.TXT being a folder. The report brings up the
+// critical-error box once; Esc there stops the whole report and the print
+// menu stays up as it was, so that nothing looks printed; a printer command
+// does not outlive the run.
 TEST(PricingPrint, PrinterThatDoesNotPrintStopsTheReportAtOneBox) {
     const struct {
         const char* what;
         std::string setting;
+        bool prn_folder = false; // PRN.TXT made a folder
     } cases[] = {
         {"off line", "VPC_FAULT=printer"},
         {"command exits 1", "VPC_PRINTER=|false"},
         {"command not found", "VPC_PRINTER=|/no/such/lp"},
+        {"no command", "VPC_PRINTER=|"},
         {"command never reads", "VPC_PRINTER=|./printer.sh"},
         {"folder that does not exist", "VPC_PRINTER=/no/such/folder/PRN.TXT"},
+        {"PRN.TXT is a folder", "VPC_PRINTER=PRN.TXT", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Disk d;
+        if (c.prn_folder) std::filesystem::create_directory(d.file("PRN.TXT"));
         pricing_test::write_file(d.file("printer.sh"),
                                  "#!/bin/sh\necho $$ > printer.pid\nexec sleep 30\n");
         std::filesystem::permissions(d.file("printer.sh"), std::filesystem::perms::owner_all);
@@ -260,6 +265,9 @@ TEST(PricingPrint, PrinterThatDoesNotPrintStopsTheReportAtOneBox) {
         s += "key esc\n" + W + "shot after\n" + quit;
         ASSERT_EQ(d.start(s, {}, {c.setting}), 0) << d.records;
         EXPECT_EQ(d.printer(), "");
+        if (c.prn_folder) {
+            EXPECT_TRUE(std::filesystem::is_empty(d.file("PRN.TXT")));
+        }
         EXPECT_TRUE(d.lines("exec").empty()) << d.records; // no hand-over to the launcher
         const auto menu = pricing_test::load_png(d.shot("menu"));
         const auto box = pricing_test::load_png(d.shot("box"));
