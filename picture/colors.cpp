@@ -21,10 +21,10 @@ bool same_line(DbTable* t, const std::string& code) {
                              vdb::trimmed(code));
 }
 
-// COLORM positioned on the first row of the line; null (tables closed) when
-// it cannot be opened or the line is not found.
-DbTable* seek_line(const std::string& code) {
-    DbTable* t = vdb::open_with_tag("COLORM.DBF", "COLORM");
+// COLORM (opened) positioned on the first row of the line; null when it
+// could not be opened or the line is not found, as in the kit's error state
+// that a table failing to open leaves.
+DbTable* seek_line(DbTable* t, const std::string& code) {
     if (t == nullptr) return nullptr;
     d4top(t);
     if (d4seek(t, code.c_str()) != 0) return nullptr;
@@ -69,7 +69,8 @@ color_palette* get_model_line_colors(int mll, char*** names, int* count) {
     *count = 0;
     *names = nullptr;
     const std::string code = line_code(mll);
-    DbTable* t = code.empty() ? nullptr : seek_line(code);
+    DbTable* t =
+        code.empty() ? nullptr : seek_line(vdb::open_with_tag("COLORM.DBF", "COLORM"), code);
     if (t == nullptr) {
         log_error("Error locating model line %s in colorm.dbf for colors module (#2).", code);
         return nullptr;
@@ -91,8 +92,11 @@ color_palette* get_model_line_colors(int mll, char*** names, int* count) {
         if ((*names)[j] == nullptr) return fail(blocks, names, n, count);
     }
 
-    t = seek_line(code);
+    // Both tables open before the seek: a COLOR that cannot be opened fails
+    // the seek, and no colour goes on without its row and name.
+    t = vdb::open_with_tag("COLORM.DBF", "COLORM");
     DbTable* color = vdb::open_with_tag("COLOR.DBF", "COLOR");
+    t = seek_line(t, code);
     if (t == nullptr) {
         log_error("Error locating model line %s in colorm.dbf for colors module (#3).", code);
         return fail(blocks, names, n, count);

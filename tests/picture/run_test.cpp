@@ -288,8 +288,10 @@ TEST(PictureRun, ColourScreenWithoutColours) {
 
 // A table that the disk cannot read (the machine's injected disk fault): the
 // kit reports it by name and waits for a key. One read at start-up leaves no
-// model lines, and the program hands over at once; the colour names, read by
-// the colour screen, leave that screen working without them.
+// model lines, and the program hands over at once. The colour names, read by
+// the colour screen, leave the kit in its error state, so the colour rows are
+// not found: the colours module logs that, and the screen shows its pictures
+// in their own palette with no colour to choose, as for a line without colours.
 TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
     const struct {
         const char* table;
@@ -297,15 +299,16 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         bool at_start;
     } cases[] = {{"COLORM.DBF", "COLORM.DBF", true},
                  {"colorm.cdx", "COLORM.CDX", true},
-                 {"COLOR.DBF", "COLOR.DBF", false}};
+                 {"COLOR.DBF", "COLOR.DBF", false},
+                 {"color.cdx", "COLOR.CDX", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         DiskRun r;
         r.database({});
         r.env("VPC_FAULT", std::string("disk:") + c.table);
         r.env("VPC_ECHO", "1");
-        const int code =
-            r.run({"-c1"}, kToColours + "key space\nshot colours\nkey esc\nshot menu\n");
+        const int code = r.run({"-c1"}, kToColours + "key space\nshot colours\nkey right\n"
+                                                     "click 21 159\nshot still\nkey esc\nshot menu\n");
         EXPECT_NE(r.output().find("File Name: " + std::string(c.reported)), std::string::npos)
             << r.output();
         if (c.at_start) {
@@ -320,7 +323,15 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         const auto panel = fixture_colour(248);
         EXPECT_EQ(colours.at(6, 148),
                   (std::array<uint8_t, 3>{dac8(panel[0]), dac8(panel[1]), dac8(panel[2])}));
+        expect_own_band(colours, "no colours");
+        expect_own_band(r.screenshot("still"), "keys ignored");
         EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
+        const std::string log = r.errors_log();
+        EXPECT_NE(log.find("\r\n***\tError locating model line C01 in colorm.dbf for colors module "
+                           "(#3).\r\n\r\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log; // one entry
     }
 }
 
