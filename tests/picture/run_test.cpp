@@ -307,8 +307,9 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         r.database({});
         r.env("VPC_FAULT", std::string("disk:") + c.table);
         r.env("VPC_ECHO", "1");
-        const int code = r.run({"-c1"}, kToColours + "key space\nshot colours\nkey right\n"
-                                                     "click 21 159\nshot still\nkey esc\nshot menu\n");
+        const int code =
+            r.run({"-c1"}, kToColours + "key space\nshot colours\nkey right\n"
+                                        "click 21 159\nshot still\nkey esc\nshot menu\n");
         EXPECT_NE(r.output().find("File Name: " + std::string(c.reported)), std::string::npos)
             << r.output();
         if (c.at_start) {
