@@ -17,7 +17,7 @@ def read_rows(path):
     return rows
 
 
-# Words of a model line"s body text, the most telling first, and the body
+# Words of a model line's body text, the most telling first, and the body
 # kind each names.
 BODY_WORDS = (("convertible", "convertible"), ("roadster", "convertible"),
               ("minivan", "minivan"), ("compact van", "minivan"), ("cargo van", "cargo"),
