@@ -216,7 +216,7 @@ std::string make_comma_string(long value) {
     if (value == -1) return "   n/c";
     if (value == 0) return "   n/a";
     if (value == -2) return "  inc.";
-    if (value < 0) return "-" + comma_walk(-static_cast<long long>(value));
+    if (value < 0) return std::string("-").append(comma_walk(-static_cast<long long>(value)));
     return comma_walk(value);
 }
 
@@ -295,17 +295,8 @@ char** read_labels(const char* table, const char* tag, int n) {
 std::string format_text(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    std::string out = pc::vformat(fmt, ap);
     va_end(ap);
-    std::string out;
-    if (n > 0) {
-        out.resize(static_cast<size_t>(n) + 1);
-        std::vsnprintf(out.data(), out.size(), fmt, ap2);
-        out.resize(static_cast<size_t>(n));
-    }
-    va_end(ap2);
     return out;
 }
 

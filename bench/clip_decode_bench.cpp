@@ -87,7 +87,7 @@ const Streams& streams() {
         for (int p = 0; p < 4; ++p) {
             s.raw.push_back(plane(p));
             s.runs.push_back(rle(s.raw.back()));
-            const auto raw = work_dir() / ("p" + std::to_string(p));
+            const auto raw = work_dir() / std::string("p").append(std::to_string(p));
             std::ofstream(raw, std::ios::binary)
                 .write(reinterpret_cast<const char*>(s.raw.back().data()), kPlane);
             if (!s.have_compress) continue;

@@ -18,9 +18,10 @@
 // calls, program loading included), peak_memory (its largest resident set)
 // and db_size (bytes of the disk's tables, indexes and memo files).
 //
-//   pricing_startup_bench --compare=PATH   also runs the QUOVANTD at PATH
-//                                          (".../compare" benchmarks), e.g.
-//                                          an earlier build
+//   pricing_startup_bench --compare=PATH   also runs the QUOVANTD at PATH, e.g.
+//                                          an earlier build (benchmarks named
+//                                          ".../<file name of PATH>"); may be
+//                                          given more than once
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -153,11 +154,11 @@ void register_target(const std::string& suffix, const Target& target) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string compare;
+    std::vector<fs::path> compare;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--compare=", 10) == 0)
-            compare = argv[i] + 10;
+            compare.emplace_back(argv[i] + 10);
         else
             args.push_back(argv[i]);
     }
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no large database in %s (target large_db writes it)\n", LARGE_DB);
     for (const auto& [name, disk] : disks) {
         register_target("/" + name, {QUOVANTD_PATH, disk});
-        if (!compare.empty()) register_target("/" + name + "/compare", {compare, disk});
+        for (const fs::path& other : compare)
+            register_target("/" + name + "/" + other.filename().string(), {other.string(), disk});
     }
     int n = static_cast<int>(args.size());
     args.push_back(nullptr);

@@ -29,10 +29,6 @@ bool empty(const draw_box& b) {
     return b.x1 <= b.x0 || b.y1 <= b.y0;
 }
 
-bool inside(const draw_box& in, const draw_box& out) {
-    return in.x0 >= out.x0 && in.y0 >= out.y0 && in.x1 <= out.x1 && in.y1 <= out.y1;
-}
-
 draw_box join(const draw_box& a, const draw_box& b) {
     if (empty(a)) return b;
     if (empty(b)) return a;

@@ -1,6 +1,8 @@
 #include "getkey.h"
 
 #include "pc/pc.h"
+#include "vidlib.h"
+#include "vmode.h"
 
 int global_single_step = 0;
 int global_esc_flag = 0;
@@ -51,6 +53,18 @@ const uint8_t key_tbl[133] = {
     185, 176, 220, 221, 238,
 };
 // clang-format on
+
+bool quit_sequence_done(int key, int& last) {
+    const bool done = key == KEY_ALT_E && last == KEY_ALT_Y;
+    last = key == KEY_ALT_Y && last != KEY_ALT_B ? 0 : key;
+    return done;
+}
+
+void quit_to_text() {
+    vmode(0);
+    put_cursor(0, 0);
+    pc::exit(0);
+}
 
 int scan_to_key(unsigned scan) {
     return scan < sizeof key_tbl ? key_tbl[scan] : 0;

@@ -126,6 +126,13 @@ extern int DELAY_SCALE_FACTOR; // 0: no slow typing in text mode
 // entries, passes through it. Null: codes pass unchanged.
 extern int (*get_key_extend)(int code);
 
+// The programs' hidden quit keys. Alt-B Alt-Y Alt-E in a row: every key read
+// goes through here, `last` keeps the sequence between calls; true when the
+// key completes it.
+bool quit_sequence_done(int key, int& last);
+// Text mode, the cursor home, exit code 0.
+[[noreturn]] void quit_to_text();
+
 // The key code of a scan code whose character byte is 0 (0 past the table).
 int scan_to_key(unsigned scan);
 

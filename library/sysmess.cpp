@@ -14,15 +14,7 @@
 namespace {
 
 void print_formatted(const char* format, va_list ap) {
-    va_list copy;
-    va_copy(copy, ap);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0) return;
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, ap);
-    text.resize(static_cast<size_t>(n));
-    pc::con_write(text);
+    pc::con_write(pc::vformat(format, ap));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "fnt_func.h"
 #include "getkey.h"
 #include "gfx13.h"
+#include "resfile.h"
 #include "screens.h"
 #include "token.h"
 #include "vakoglim.h"
@@ -71,6 +72,13 @@ void hide_unused(const colour_state& s) {
     if (s.n <= kPageSwatches) box13(kPanelColour, 263, 148, 313, 165, 1);
 }
 
+// The key legend says what the page keys do on this line and page: nothing
+// for a line with one page, on to the second page or back to the first.
+void show_legend(const colour_state& s) {
+    show_ui_node("colorwhl");
+    if (s.n > kPageSwatches) do_node(s.page == 0 ? "colorwhl_more" : "colorwhl_back");
+}
+
 bool is_single_page(const std::string& name) {
     for (const char* single : single_page_bodies)
         if (vdb::same_text_ci(name, single)) return true;
@@ -87,7 +95,7 @@ void show_page(colour_state& s, int which) {
     show_and_free("glimor-b.ecl");
     s.m = which == 0 ? std::min(s.n, kPageSwatches) : s.n - kPageSwatches;
     hide_unused(s);
-    show_ui_node("colorwhl");
+    show_legend(s);
     valid_sub(static_cast<unsigned char>(which == 0 ? KEY_PGUP : KEY_PGDN));
     valid_add(static_cast<unsigned char>(which == 0 ? KEY_PGDN : KEY_PGUP));
     lay_out_page(s);
@@ -173,7 +181,7 @@ int colour_screen(int) {
     show_and_free("COLORBCK.ECL");
     // The legend's set-up gives the font the gaps every later name is drawn
     // with, so the first name comes after it and is spaced as they are.
-    show_ui_node("colorwhl");
+    show_legend(s);
     if (s.n > 0 && s.names[0] != nullptr) fnt_disp_str(kNameX, kNameY, kNameColour, s.names[0], 0);
 
     valid_add(static_cast<unsigned char>(KEY_LEFT));

@@ -138,8 +138,11 @@ void text_window_reset13() {
     g.outl_stat = 0;
 }
 
+// The legend's glyph cells are rows 192..198: the strip starts a row above
+// them, clear of the screens' lowest buttons and swatches (row 190), and row
+// 199 stays empty below the descenders.
 void clear_ui_strip() {
-    box13(20, 0, 194, 319, 199, 1);
+    box13(20, 0, 191, 319, 199, 1);
 }
 
 void show_ui_node(const char* name) {

@@ -61,21 +61,6 @@ int printer() {
     return kStdPrn;
 }
 
-// printf into a string of the size it needs.
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    va_list again;
-    va_copy(again, ap);
-    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
-    va_end(ap);
-    std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(s.data(), s.size() + 1, fmt, again);
-    va_end(again);
-    return s;
-}
-
 // An answer slot as text: at most its 40 bytes, to its terminator.
 std::string slot(const char* s) {
     return std::string(s, strnlen(s, kAnswerText));
@@ -319,55 +304,60 @@ std::vector<std::string> letter_pieces(int month, int day, int year) {
     const auto& s = sender_answers;
     const auto& r = rating_answers;
     const auto& c = choice_answers;
-    p.push_back(format("\r     Date:  %d-%d-%d\n\n\r", month, day, year));
+    p.push_back(pc::format("\r     Date:  %d-%d-%d\n\n\r", month, day, year));
     p.push_back("To:  Vako Simulator 6.0\n\r");
     p.push_back("     Vako Motor Company, Customer Relations\n\r");
     p.push_back("     P.O. Box 1994\n\r");
     p.push_back("     Harwick, MI  48226\n\n\r");
-    p.push_back(format("From: %s %s\n\r", slot(s[0]).c_str(), slot(s[1]).c_str()));
-    p.push_back(format("      %s\n\r", slot(s[2]).c_str()));
-    p.push_back(format("      %s, %s.  %s\n\r", slot(s[3]).c_str(), slot(s[4]).c_str(),
-                       slot(s[5]).c_str()));
+    p.push_back(pc::format("From: %s %s\n\r", slot(s[0]).c_str(), slot(s[1]).c_str()));
+    p.push_back(pc::format("      %s\n\r", slot(s[2]).c_str()));
+    p.push_back(pc::format("      %s, %s.  %s\n\r", slot(s[3]).c_str(), slot(s[4]).c_str(),
+                           slot(s[5]).c_str()));
     p.push_back("\n\n\r");
     p.push_back("Following are my responses to the questions in\n\r");
     p.push_back("the Customer Feedback section of Vako Simulator 6.0:\n\n\r");
-    p.push_back(format(" 1. Tintora! Colors (%d) Vehicle Graphics (%d) Profile (%d)\n\r"
-                       "         GlimoraIt! (%d) Veloxa! (%d)\n\n\r",
-                       r[2], r[3], r[4], r[5], r[6]));
+    p.push_back(pc::format(" 1. Tintora! Colors (%d) Vehicle Graphics (%d) Profile (%d)\n\r"
+                           "         GlimoraIt! (%d) Veloxa! (%d)\n\n\r",
+                           r[2], r[3], r[4], r[5], r[6]));
     p.push_back("\n\r");
-    p.push_back(format(" 2. Drive Graphics (%d) Drive Challenge (%d) Drive Enjoyment (%d)\n\r",
-                       r[7], r[8], r[9]));
+    p.push_back(pc::format(" 2. Drive Graphics (%d) Drive Challenge (%d) Drive Enjoyment (%d)\n\r",
+                           r[7], r[8], r[9]));
     p.push_back("\n\r");
-    p.push_back(format(" 3. %s\n\r", slot(text_answers[0]).c_str()));
-    for (int i = 1; i <= 5; ++i) p.push_back(format("    %s\n\r", slot(text_answers[i]).c_str()));
+    p.push_back(pc::format(" 3. %s\n\r", slot(text_answers[0]).c_str()));
+    for (int i = 1; i <= 5; ++i)
+        p.push_back(pc::format("    %s\n\r", slot(text_answers[i]).c_str()));
     p.push_back("\n\r");
-    p.push_back(format(" 4. %s\n\r", answer_text(source_texts, c[0])));
+    p.push_back(pc::format(" 4. %s\n\r", answer_text(source_texts, c[0])));
     p.push_back("\n\r");
-    p.push_back(format(" 5. Share with %d %s\n\r", c[1], c[1] == 1 ? "person" : "people"));
+    p.push_back(pc::format(" 5. Share with %d %s\n\r", c[1], c[1] == 1 ? "person" : "people"));
     p.push_back("\n\r");
-    p.push_back(format(" 6. %s\n\r", slot(comment_answer).c_str()));
+    p.push_back(pc::format(" 6. %s\n\r", slot(comment_answer).c_str()));
     p.push_back("\n\r");
-    p.push_back(format(" 7. %s\n\r", answer_text(plan_texts, c[2])));
+    p.push_back(pc::format(" 7. %s\n\r", answer_text(plan_texts, c[2])));
     p.push_back("\n\r");
-    p.push_back(format(" 8. Vako (%d) Brenholt (%d) Castellan (%d)\n\r"
-                       "         Japanese imports (%d) European imports (%d)\n\n\r",
-                       r[10], r[11], r[12], r[13], r[14]));
+    p.push_back(pc::format(" 8. Vako (%d) Brenholt (%d) Castellan (%d)\n\r"
+                           "         Japanese imports (%d) European imports (%d)\n\n\r",
+                           r[10], r[11], r[12], r[13], r[14]));
     p.push_back("\r");
-    p.push_back(format(" 9. %s\n\r", answer_text(age_texts, c[3])));
+    p.push_back(pc::format(" 9. %s\n\r", answer_text(age_texts, c[3])));
     p.push_back("\n\r");
-    p.push_back(format("10. %s\n\r", slot(text_answers[6]).c_str()));
-    for (int i = 7; i <= 8; ++i) p.push_back(format("    %s\n\r", slot(text_answers[i]).c_str()));
+    p.push_back(pc::format("10. %s\n\r", slot(text_answers[6]).c_str()));
+    for (int i = 7; i <= 8; ++i)
+        p.push_back(pc::format("    %s\n\r", slot(text_answers[i]).c_str()));
     auto own = [&](int i) { return answer_text(own_texts, c[i]); };
-    p.push_back(format("11.               386 (%13s)             486 (%13s)\n\r", own(4), own(5)));
-    p.push_back(format("      less than 4 meg (%13s) more than 4 meg (%13s)\n\r", own(6), own(7)));
-    p.push_back(format("         single speed (%13s)    double speed (%13s)\n\r", own(8), own(9)));
     p.push_back(
-        format("                  VGA (%13s)            SVGA (%13s)\n\r", own(10), own(11)));
+        pc::format("11.               386 (%13s)             486 (%13s)\n\r", own(4), own(5)));
     p.push_back(
-        format("            Windows 3 (%13s)            OS/2 (%13s)\n\r", own(12), own(13)));
-    p.push_back(format("    Video for Windows (%13s)\n\r", own(14)));
+        pc::format("      less than 4 meg (%13s) more than 4 meg (%13s)\n\r", own(6), own(7)));
     p.push_back(
-        format("        Sound blaster (%13s)           other (%13s)\n\r", own(15), own(16)));
+        pc::format("         single speed (%13s)    double speed (%13s)\n\r", own(8), own(9)));
+    p.push_back(
+        pc::format("                  VGA (%13s)            SVGA (%13s)\n\r", own(10), own(11)));
+    p.push_back(
+        pc::format("            Windows 3 (%13s)            OS/2 (%13s)\n\r", own(12), own(13)));
+    p.push_back(pc::format("    Video for Windows (%13s)\n\r", own(14)));
+    p.push_back(
+        pc::format("        Sound blaster (%13s)           other (%13s)\n\r", own(15), own(16)));
     p.push_back("\n\r");
     return p;
 }

@@ -4,27 +4,22 @@
 #include "getkeyex.h"
 
 #include "getkey.h"
-#include "pc/pc.h"
-#include "vidlib.h"
 #include "vmode.h"
 
 namespace {
 
 int last_key = 0;
 
-[[noreturn]] void quit_now() {
-    vmode(0);
-    put_cursor(0, 0);
-    pc::exit(0);
-}
-
 } // namespace
 
 int pricing_get_key_extend(int key) {
-    int remember = key;
+    if (quit_sequence_done(key, last_key)) {
+        vmode(2);
+        quit_to_text();
+    }
     switch (key) {
     case KEY_ALT_F5:
-        quit_now();
+        quit_to_text();
     case KEY_ALT_D:
         DELAY_SCALE_FACTOR = 0;
         break;
@@ -37,18 +32,8 @@ int pricing_get_key_extend(int key) {
     case KEY_CTRL_RIGHT:
         global_single_step = 0;
         break;
-    case KEY_ALT_Y:
-        if (last_key != KEY_ALT_B) remember = 0;
-        break;
-    case KEY_ALT_E:
-        if (last_key == KEY_ALT_Y) {
-            vmode(2);
-            quit_now();
-        }
-        break;
     default:
         break;
     }
-    last_key = remember;
     return key;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "commas.h"
 #include "drawlog.h"
@@ -238,8 +239,39 @@ std::string money_text(double value, int width) {
     return std::string(buf.data());
 }
 
+namespace {
+
+// The dots of a line's leader, [first, last), or {npos, npos}.
+std::pair<std::size_t, std::size_t> leader_dots(std::string_view line) {
+    const std::size_t first = line.find("...");
+    if (first == std::string_view::npos) return {first, first};
+    return {first, std::min(line.find_first_not_of('.', first), line.size())};
+}
+
+} // namespace
+
+std::size_t leader_column(std::string_view line) {
+    const std::size_t last = leader_dots(line).second;
+    if (last == std::string_view::npos) return last;
+    return last < line.size() && line[last] == ' ' ? last + 1 : last;
+}
+
+std::string align_leader(std::string line, std::size_t column) {
+    const std::size_t at = leader_column(line);
+    if (at == std::string::npos || column == std::string::npos) return line;
+    const auto [first, last] = leader_dots(line);
+    if (column > at) {
+        line.insert(last, column - at, '.');
+    } else {
+        const std::size_t cut = std::min(at - column, last - first - 3);
+        line.erase(last - cut, cut);
+    }
+    return line;
+}
+
 } // namespace report
 
+using report::align_leader;
 using report::arg;
 using report::char_wrap;
 using report::checked_format;
@@ -297,11 +329,15 @@ void summary_print() {
     plain_write(first);
     count_lines(1);
     counted_line(l[1]);
-    plain_write("\n\n\n" + amount_line(l[2], g.msrp));
+    const std::string msrp_line = amount_line(l[2], g.msrp);
+    plain_write("\n\n\n" + msrp_line);
     count_lines(1);
+    // The package code lengthens its line: its leader is fitted so that the
+    // amount starts in the column of the others.
     const std::string pkg_price = price_to_buf(static_cast<float>(g.package_price), 1, 1);
-    counted_line(
-        checked_format(l[3], {std::string_view(g.package_name), std::string_view(pkg_price)}));
+    counted_line(align_leader(
+        checked_format(l[3], {std::string_view(g.package_name), std::string_view(pkg_price)}),
+        report::leader_column(msrp_line)));
     counted_line(amount_line(l[4], g.options_total));
     counted_line(amount_line(l[5], g.addl_charges));
     counted_line(checked_format(l[6], {g.tax_rate}));

@@ -60,4 +60,13 @@ std::string label_column(std::string_view label);
 // "%-<width>.0f" of a money amount with thousands commas (insert_commas limit 40).
 std::string money_text(double value, int width);
 
+// The column where the text after a summary line's dot leader (a run of three
+// or more dots and a blank) begins, or npos when the line has no leader.
+std::size_t leader_column(std::string_view line);
+
+// `line` with its dot leader lengthened or shortened (down to three dots) so
+// that the text after it begins at `column`; a line without a leader, or an
+// npos column, is given back as it is.
+std::string align_leader(std::string line, std::size_t column);
+
 } // namespace report

@@ -1,6 +1,11 @@
 // The specifications page: the specification lines of the chosen model, each
-// text wrapped beside its label, in pages of 20 rows that overlap by one.
+// text wrapped beside its label, in pages of at most 20 rows. A page holds
+// whole entries (an entry is a label with all the lines of its text) and the
+// next page begins with the last entry of the one before; only an entry taller
+// than the window is split, its pages overlapping by one row.
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "driver.h"
 #include "quoved.h"
@@ -16,6 +21,7 @@ int specs_done = 0;
 int specs_first = 0;
 int specs_rows = 20;
 int specs_last = -1;
+std::vector<int> entry_starts; // the page line each entry begins on, ascending
 
 constexpr int kSpecsKeys[3] = {174, 175, 27};
 const char* const kSpecsPics[3][2] = {
@@ -27,19 +33,52 @@ btn_s specs_btns[3] = {
 };
 BtnGrp_s specs_group = {3, nullptr, specs_btns, 0};
 
+// The page line that begins the entry holding `row`.
+int entry_start(int row) {
+    const auto it = std::upper_bound(entry_starts.begin(), entry_starts.end(), row);
+    return it == entry_starts.begin() ? 0 : *(it - 1);
+}
+
+bool starts_entry(int row) {
+    return std::binary_search(entry_starts.begin(), entry_starts.end(), row);
+}
+
+// The last row of the page that begins at `first`: the end of the last entry
+// that fits in the window whole (the window's last row when the first entry
+// is taller than the window).
+int page_end(int first) {
+    const int end = std::min(first + specs_rows - 1, specs_last);
+    if (end == specs_last || starts_entry(end + 1)) return end;
+    const int cut = entry_start(end);
+    return cut > first ? cut - 1 : end;
+}
+
+// The first row of the page after the one that begins at `first`, or -1.
+int next_page(int first) {
+    const int end = page_end(first);
+    if (end >= specs_last) return -1;
+    const int last_entry = entry_start(end);
+    if (last_entry > first) return last_entry;
+    return starts_entry(end + 1) ? end + 1 : end;
+}
+
 void show_page() {
-    DispInfo("SPECS1.ECL", "Feat_Spec setup", wrapped, specs_first, specs_rows, specs_last, 32, 60);
+    DispInfo("SPECS1.ECL", "Feat_Spec setup", wrapped, specs_first,
+             page_end(specs_first) - specs_first + 1, specs_last, 32, 60);
 }
 
 void page_up() {
     if (specs_first == 0) return;
-    specs_first = specs_first - specs_rows >= 0 ? specs_first - specs_rows + 1 : 0;
+    int previous = 0;
+    for (int p = 0; p >= 0 && p < specs_first; p = next_page(p)) previous = p;
+    specs_first = previous;
     show_page();
 }
 
 void page_down() {
-    if (specs_first + specs_rows - 1 >= specs_last) return;
-    specs_first += specs_rows - 1;
+    const int next = next_page(specs_first);
+    if (next < 0) return;
+    specs_first = next;
     show_page();
 }
 
@@ -53,6 +92,7 @@ int Get_Specs_DB() {
     char** lines = get_specification_data(MODEL_LINE, 0, MODEL);
     if (lines == nullptr) return 0;
     wrapped.clear();
+    entry_starts.clear();
     for (int i = 0; i < Max_Spec_Lines && lines[i] != nullptr && lines[i][0] != '\0'; ++i) {
         const std::string_view entry(lines[i]);
         const size_t colon = entry.find(':');
@@ -62,7 +102,9 @@ int Get_Specs_DB() {
         if (text.front() == ' ' || text.front() == '\t') text.remove_prefix(1); // the separator
         const std::string column = "\\c14\\\\x" + std::to_string(kValueX) + "\\";
         const std::string first = "\\c15\\" + std::string(entry.substr(0, colon)) + ":" + column;
+        const size_t before = wrapped.size();
         word_wrap(text, kValueX, 635, first, column, wrapped, kMaxWrapped);
+        if (wrapped.size() > before) entry_starts.push_back(static_cast<int>(before));
     }
     kill_specification_data(&lines);
     return static_cast<int>(wrapped.size());
@@ -125,6 +167,7 @@ int specs(int) {
         Buttons(B_TERMALL, nullptr, &specs_group);
     }
     wrapped.clear();
+    entry_starts.clear();
     lastNode = 5;
     return specs_done;
 }

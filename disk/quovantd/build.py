@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the pricing program's demo disk content.
 
-  build.py pictures MODELLIN.txt WORKDIR OUT.glb ECL_MAKE GLIB_TOOL
+  build.py pictures MODELLIN.txt WORKDIR OUT.glb ECL_MAKE GLIB_TOOL RSVG_CONVERT
       every picture as SVG, rendered by rsvg-convert, matched to the one
       palette by the clip maker and packed into the picture library;
   build.py res IN.res OUT.res
@@ -14,24 +14,17 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing generated in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from art import all_pictures, position  # noqa: E402
+from demo_table import read_rows  # noqa: E402
 from layout import rect  # noqa: E402
 from palette import palette_text  # noqa: E402
 
 
 def model_lines(path):
     """(clip stem, body text, name) of every model line, in table order."""
-    fields, rows = [], []
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if line.startswith("FIELD "):
-                fields.append(line.split()[1])
-            elif line.startswith("ROW "):
-                values = dict(zip(fields, line[4:].split("|")))
-                rows.append((values["CARCLIP"].strip(), values.get("BODY", ""),
-                             values.get("MODLINENAM", "")))
-    return rows
+    return [(r["CARCLIP"].strip(), r.get("BODY", ""), r.get("MODLINENAM", ""))
+            for r in read_rows(path)]
 
 
 def run(cmd):
@@ -40,7 +33,7 @@ def run(cmd):
         sys.exit("%s failed: %s%s" % (" ".join(cmd), r.stdout, r.stderr))
 
 
-def pictures(db, work, out, ecl_make, glib_tool):
+def pictures(db, work, out, ecl_make, glib_tool, rsvg_convert):
     os.makedirs(work, exist_ok=True)
     pal = os.path.join(work, "palette.txt")
     with open(pal, "w") as f:
@@ -50,7 +43,7 @@ def pictures(db, work, out, ecl_make, glib_tool):
         base = os.path.join(work, stem)
         with open(base + ".svg", "w") as f:
             f.write(text)
-        run(["rsvg-convert", base + ".svg", "-o", base + ".png"])
+        run([rsvg_convert, base + ".svg", "-o", base + ".png"])
         x, y = position(stem)
         run([ecl_make, "-p", pal, "-x", str(x), "-y", str(y), base + ".png", base + ".ecl"])
         clips.append(base + ".ecl")
@@ -84,7 +77,7 @@ def res(src, out):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 7 and sys.argv[1] == "pictures":
+    if len(sys.argv) == 8 and sys.argv[1] == "pictures":
         pictures(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "res":
         res(*sys.argv[2:])

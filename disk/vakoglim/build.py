@@ -18,7 +18,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import cars  # noqa: E402
+from demo_table import read_rows  # noqa: E402
 
 ECL13, GLIB, RSVG, DB, WORK, WHEELBX, GLB = sys.argv[1:8]
 
@@ -154,17 +156,7 @@ def showroom(w, h, floor_y):
 
 
 def read_lines():
-    lines = []
-    with open(os.path.join(DB, 'MODELLIN.txt'), encoding='latin-1') as f:
-        fields = []
-        for raw in f:
-            raw = raw.rstrip('\n')
-            if raw.startswith('FIELD '):
-                fields.append(raw.split()[1])
-            elif raw.startswith('ROW '):
-                vals = raw[4:].split('|')
-                lines.append(dict(zip(fields, vals)))
-    return lines
+    return read_rows(os.path.join(DB, 'MODELLIN.txt'))
 
 
 BRAND = {'VAKO': (250, 'Vako'), 'SELVANE': (251, 'Selvane'), 'CORLASK': (252, 'Corlask')}

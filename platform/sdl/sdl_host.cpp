@@ -4,6 +4,8 @@
 // that window_loader.cpp opens, so that headless runs never load SDL.
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,11 +13,15 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "pc/dosstate.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "pc/window_host.h"
 
 namespace pc::sdl {
 
@@ -140,6 +146,7 @@ uint8_t shift_flags_of(SDL_Keymod mod) {
 }
 
 struct SdlHost : Host {
+    const WindowServices& svc; // the machine's functions, from the program
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -154,8 +161,10 @@ struct SdlHost : Host {
     int alt_value = -1; // Alt+keypad entry being typed, -1 none
     bool closed = false;
 
-    explicit SdlHost(Machine& m);
+    explicit SdlHost(const WindowServices& s) : svc(s) {}
     ~SdlHost() override { shut_down(); }
+    bool open(Machine& m);
+    void open_audio();
     void input_poll(Machine& m, bool blocking) override;
     void frame_ready(Machine& m) override;
     void wait_us(Machine& m, uint64_t us) override;
@@ -172,20 +181,58 @@ struct SdlHost : Host {
     static void audio_fill(void* self, Uint8* stream, int len);
 };
 
-SdlHost::SdlHost(Machine& m) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "vpc: cannot open the window: %s\n", SDL_GetError());
-        std::exit(1);
+// The program's file name, without its folder, for the window's title.
+std::string program_name(const Machine& m) {
+    const std::string& p = m.rec.program;
+    const size_t slash = p.rfind('/');
+    const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    return name.empty() ? "vpc" : name;
+}
+
+// True when the host has a display SDL can show a window on: an X or
+// Wayland display, or a video driver asked for by name.
+bool display_named() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* s = std::getenv(v);
+        if (s && *s) return true;
     }
-    window = SDL_CreateWindow("Virtual PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
+    return false;
+}
+
+bool SdlHost::open(Machine& m) {
+    if (!display_named()) {
+        std::fprintf(stderr, "vpc: no display could be opened (DISPLAY is not set); "
+                             "run headless with VPC_HOST=headless\n");
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vpc: no display could be opened: %s\n", SDL_GetError());
+        return false;
+    }
+    const std::string title = program_name(m);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
                               720, SDL_WINDOW_RESIZABLE);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!window || !renderer) {
         std::fprintf(stderr, "vpc: cannot open the window: %s\n", SDL_GetError());
-        std::exit(1);
+        return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_ShowCursor(SDL_DISABLE); // the machine draws its own pointer
+    open_audio();
+    m.kbd.shift_flags = shift_flags_of(SDL_GetModState());
+    present(m);
+    return true;
+}
+
+// The speaker's sound device. The audio drivers SDL tries write their own
+// complaints to stderr when there is no device: those are kept back, and
+// one line says that the speaker stays silent.
+void SdlHost::open_audio() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{}, have{};
         want.freq = kSampleRate;
@@ -195,10 +242,17 @@ SdlHost::SdlHost(Machine& m) {
         want.callback = &SdlHost::audio_fill;
         want.userdata = this;
         audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio) SDL_PauseAudioDevice(audio, 0);
     }
-    m.kbd.shift_flags = shift_flags_of(SDL_GetModState());
-    present(m);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    if (audio)
+        SDL_PauseAudioDevice(audio, 0);
+    else
+        std::fprintf(stderr, "vpc: no sound device, the speaker stays silent\n");
 }
 
 void SdlHost::audio_fill(void* self, Uint8* stream, int len) {
@@ -229,7 +283,7 @@ void SdlHost::shut_down() {
 void SdlHost::at_exit(Machine& m, int) {
     hz.store(0);
     shut_down();
-    if (!m.config.record.empty()) write_records(m.rec, m.config.record);
+    if (!m.config.record.empty()) svc.write_records(m.rec, m.config.record);
 }
 
 void SdlHost::present(Machine& m) {
@@ -246,9 +300,9 @@ void SdlHost::present(Machine& m) {
     }
     if (!texture) return;
     // Render straight into the texture, and only when the picture can differ.
-    const MouseShown pointer = mouse_shown(m);
+    const MouseShown pointer = svc.mouse_shown(m);
     const bool pointer_moved = pointer != pointer_shown;
-    if (vga_changed_since(m.vga, shown) || pointer_moved) {
+    if (svc.vga_changed_since(m.vga, shown) || pointer_moved) {
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
@@ -256,8 +310,8 @@ void SdlHost::present(Machine& m) {
             return;
         }
         const FrameView view{static_cast<uint32_t*>(pixels), fw, fh, pitch / 4};
-        vga_render_into(m.vga, view);
-        mouse_overlay(m, view);
+        svc.vga_render_into(m.vga, view);
+        svc.mouse_overlay(m, view);
         SDL_UnlockTexture(texture);
         pointer_shown = pointer;
     }
@@ -285,7 +339,7 @@ void SdlHost::frame_ready(Machine& m) {
 }
 
 void SdlHost::input_poll(Machine& m, bool blocking) {
-    pump(m, blocking && kbd_empty(m));
+    pump(m, blocking && svc.kbd_empty(m));
 }
 
 void SdlHost::pump(Machine& m, bool wait) {
@@ -322,15 +376,16 @@ void SdlHost::mouse_to_frame(Machine& m, int wx, int wy) {
     if (dest.w <= 0 || dest.h <= 0 || tex_w <= 0 || tex_h <= 0) return;
     const int px = std::clamp((wx - dest.x) * tex_w / dest.w, 0, tex_w - 1);
     const int py = std::clamp((wy - dest.y) * tex_h / dest.h, 0, tex_h - 1);
-    mouse_move_pixels(m, px, py);
+    svc.mouse_move_pixels(m, px, py);
 }
 
 void SdlHost::handle(Machine& m, const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        pc::exit(0);
+        svc.exit(0);
+        break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) pc::exit(0);
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) svc.exit(0);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             present(m);
@@ -348,8 +403,8 @@ void SdlHost::handle(Machine& m, const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         mouse_to_frame(m, e.button.x, e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
-            mouse_button(m, e.button.button == SDL_BUTTON_LEFT ? 0 : 1,
-                         e.type == SDL_MOUSEBUTTONDOWN);
+            svc.mouse_button(m, e.button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                             e.type == SDL_MOUSEBUTTONDOWN);
         break;
     default:
         break;
@@ -361,7 +416,7 @@ void SdlHost::key_down(Machine& m, const SDL_KeyboardEvent& k) {
     m.kbd.shift_flags = shift_flags_of(mod);
     const SDL_Scancode s = k.keysym.scancode;
     if ((s == SDL_SCANCODE_PAUSE || s == SDL_SCANCODE_SCROLLLOCK) && (mod & KMOD_CTRL)) {
-        dos_ctrl_break(m);
+        svc.ctrl_break(m);
         return;
     }
     const int digit = keypad_digit(s);
@@ -375,7 +430,7 @@ void SdlHost::key_down(Machine& m, const SDL_KeyboardEvent& k) {
     if (keypad && (mod & KMOD_NUM) && !(mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) &&
         (digit >= 0 || s == SDL_SCANCODE_KP_PERIOD)) {
         const char c = digit >= 0 ? static_cast<char>('0' + digit) : '.';
-        kbd_push(m, static_cast<uint16_t>(scan << 8 | static_cast<uint8_t>(c)));
+        svc.kbd_push(m, static_cast<uint16_t>(scan << 8 | static_cast<uint8_t>(c)));
         return;
     }
     uint8_t mods = mod_none;
@@ -383,7 +438,7 @@ void SdlHost::key_down(Machine& m, const SDL_KeyboardEvent& k) {
     if (mod & KMOD_CTRL) mods |= mod_ctrl;
     if (mod & KMOD_ALT) mods |= mod_alt;
     uint16_t word = 0;
-    if (auto w = bios_key_word(scan, mods))
+    if (auto w = svc.bios_key_word(scan, mods))
         word = *w;
     else
         return;
@@ -391,7 +446,7 @@ void SdlHost::key_down(Machine& m, const SDL_KeyboardEvent& k) {
     const uint8_t ascii = word & 0xFF;
     if ((mod & KMOD_CAPS) && std::isalpha(ascii) && !(mods & (mod_ctrl | mod_alt)))
         word = static_cast<uint16_t>((word & 0xFF00) | (ascii ^ 0x20));
-    kbd_push(m, word);
+    svc.kbd_push(m, word);
 }
 
 void SdlHost::key_up(Machine& m, const SDL_KeyboardEvent& k) {
@@ -399,7 +454,7 @@ void SdlHost::key_up(Machine& m, const SDL_KeyboardEvent& k) {
     m.kbd.shift_flags = shift_flags_of(mod);
     const SDL_Scancode s = k.keysym.scancode;
     if ((s == SDL_SCANCODE_LALT || s == SDL_SCANCODE_RALT) && alt_value >= 0) {
-        kbd_alt_keypad(m, static_cast<uint8_t>(alt_value)); // scan code 0, the byte typed
+        svc.kbd_alt_keypad(m, static_cast<uint8_t>(alt_value)); // scan code 0, the byte typed
         alt_value = -1;
     }
 }
@@ -408,7 +463,11 @@ void SdlHost::key_up(Machine& m, const SDL_KeyboardEvent& k) {
 
 } // namespace pc::sdl
 
-// The module's one entry point: a window host for `m` (owned by the caller).
-extern "C" __attribute__((visibility("default"))) pc::Host* vpc_make_window_host(pc::Machine& m) {
-    return new pc::sdl::SdlHost(m);
+// The module's one entry point: a window host for `m` (owned by the caller),
+// nullptr when no window can be opened.
+extern "C" __attribute__((visibility("default"))) pc::Host*
+vpc_make_window_host(pc::Machine& m, const pc::WindowServices& services) {
+    auto host = std::make_unique<pc::sdl::SdlHost>(services);
+    if (!host->open(m)) return nullptr;
+    return host.release();
 }

@@ -1,9 +1,15 @@
 // Opens the SDL window host module when a run asks for a window: headless
-// runs then never load the SDL libraries and start faster.
+// runs then never load the SDL libraries and start faster. The module is
+// found beside the program, so that a disk folder works wherever it is
+// copied, and it reaches the machine through the table of functions given
+// to it.
 #include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "pc/dosstate.h"
 #include "pc/host.h"
@@ -14,41 +20,48 @@
 #include "pc/recorder.h"
 #include "pc/sdl_host.h"
 #include "pc/vga.h"
+#include "pc/window_host.h"
 
 namespace pc::sdl {
 
 namespace {
 
-// The machine's functions that the module calls: naming them here links them
-// into every program that can open a window, whose symbols are exported
-// (-rdynamic) for the module.
-[[maybe_unused]] void* const kModuleUses[] = {
-    reinterpret_cast<void*>(&bios_key_word),
-    reinterpret_cast<void*>(&dos_ctrl_break),
-    reinterpret_cast<void*>(&kbd_alt_keypad),
-    reinterpret_cast<void*>(&kbd_empty),
-    reinterpret_cast<void*>(&kbd_push),
-    reinterpret_cast<void*>(&mouse_button),
-    reinterpret_cast<void*>(&mouse_move_pixels),
-    reinterpret_cast<void*>(
-        static_cast<void (*)(const Machine&, const FrameView&)>(&mouse_overlay)),
-    reinterpret_cast<void*>(&mouse_shown),
-    reinterpret_cast<void*>(&vga_changed_since),
-    reinterpret_cast<void*>(&vga_render_into),
-    reinterpret_cast<void*>(&write_records),
-    reinterpret_cast<void*>(&pc::exit),
+[[noreturn]] void exit_program(int code) {
+    pc::exit(code);
+}
+
+const WindowServices kServices = {
+    &bios_key_word,   &kbd_push,
+    &kbd_alt_keypad,  &kbd_empty,
+    &dos_ctrl_break,  &mouse_move_pixels,
+    &mouse_button,    static_cast<void (*)(const Machine&, const FrameView&)>(&mouse_overlay),
+    &mouse_shown,     &vga_changed_since,
+    &vga_render_into, &write_records,
+    &exit_program,
 };
 
+// The folder of the running program, with a trailing '/', or "" unknown.
+std::string program_folder() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    const std::string path(buf, static_cast<size_t>(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+}
+
 std::unique_ptr<Host> open_window(Machine& m) {
-    using Make = Host* (*)(Machine&);
-    void* module = dlopen(VPC_SDL_MODULE, RTLD_NOW | RTLD_LOCAL);
+    const std::string path = program_folder() + kWindowModuleName;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto make =
-        module ? reinterpret_cast<Make>(dlsym(module, "vpc_make_window_host")) : nullptr;
+        module ? reinterpret_cast<MakeWindowHost>(dlsym(module, kMakeWindowHostSymbol)) : nullptr;
     if (!make) {
         std::fprintf(stderr, "vpc: cannot open the window: %s\n", dlerror());
         std::exit(1);
     }
-    return std::unique_ptr<Host>(make(m)); // the module stays loaded to the end
+    Host* host = make(m, kServices);
+    if (!host) std::exit(1);            // the module said why
+    return std::unique_ptr<Host>(host); // the module stays loaded to the end
 }
 
 } // namespace

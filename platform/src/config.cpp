@@ -74,10 +74,13 @@ Config config_from_env() {
             warn("VPC_FREEMEM", v);
     }
     if (const char* v = env("VPC_SETTLE_US")) {
-        if (number(v, n) && n <= 60000000ul)
+        // A still screen is seen over two polls at the least (a keyboard
+        // poll costs 500 us), so a shorter time could never be told apart.
+        if (number(v, n) && n >= kMinSettleUs && n <= 60000000ul)
             c.script_settle_us = static_cast<uint32_t>(n);
         else
-            warn("VPC_SETTLE_US", v);
+            std::fprintf(stderr, "vpc: ignoring VPC_SETTLE_US=%s (from %u to 60000000 us)\n", v,
+                         kMinSettleUs);
     }
     if (const char* v = env("VPC_END_US")) {
         if (number(v, n) && n <= 600000000ul)

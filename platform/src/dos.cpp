@@ -196,10 +196,12 @@ int open_printer(Machine& m) {
 int open_device(Machine& m, std::string_view name, Device d) {
     const int h = new_handle(m);
     if (h < 0) return fail(m, dos::err_too_many_open);
-    files(m)[static_cast<size_t>(h)] = DosFile{.open = true,
-                                               .nul = d == Device::nul,
-                                               .console = d == Device::console,
-                                               .name = std::string(name)};
+    DosFile f;
+    f.open = true;
+    f.nul = d == Device::nul;
+    f.console = d == Device::console;
+    f.name = std::string(name);
+    files(m)[static_cast<size_t>(h)] = std::move(f);
     m.dos.last_error = dos::err_none;
     return h;
 }

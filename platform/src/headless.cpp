@@ -20,28 +20,53 @@ HostFactory g_window_factory = nullptr;
 // A poll that finds the clock where the previous one left it costs this much,
 // so that a program spinning on the keyboard still sees time pass.
 constexpr uint64_t kIdlePollUs = 20;
-// Polls further apart than this many settle times are not one wait for input.
-constexpr uint64_t kSeriesGap = 4;
+// Polls further apart than this are not one wait for input.
+constexpr uint64_t kWaitGapUs = 2000000;
+// A program that polls this long without a delay and without its screen
+// coming to rest (an animation that plays until a key) gets the next event
+// all the same; and so does one that polls, with delays, this much longer.
+constexpr uint64_t kRestlessWaitUs = 10000000;
+constexpr uint64_t kRestlessDelayedWaitUs = 60000000;
+// A cursor blinks no faster than this.
+constexpr uint64_t kBlinkMinUs = 50000;
 
+// A scripted event comes as a person types it: when the program waits for
+// input with its screen at rest. A wait for input is a run of polls; a delay
+// of the program between two polls (a step of a wipe or a fade that only
+// peeks for a key to cut it short) breaks the rest, and so does a change of
+// the screen, unless it only goes back to the picture before (a blinking
+// cursor). The settle time is longer than the short holds of the programs
+// (a pressed button shown for a moment, a background before its dialog), so
+// that a key does not cut them short.
 struct HeadlessHost : Host {
     std::vector<ScriptEvent> events;
     size_t next = 0;
-    uint64_t due_us = 0;  // the next input event not before this machine time
-    bool polling = false; // a series of polls for input is running
-    uint64_t series_start = 0, last_poll = 0;
-    bool delivering = false; // guards against polls made while an event is given
+    uint64_t due_us = 0;      // the next input event not before this machine time
+    bool polling = false;     // a wait for input is running
+    uint64_t wait_start = 0;  // when it began
+    uint64_t undelayed = 0;   // since then: polls without a delay between them
+    uint64_t still_since = 0; // and since then: the same screen, or its blink
+    uint64_t last_poll = 0;
+    bool delayed = false; // the program delayed since the last poll
+    VgaShown seen;        // the screen as the last poll saw it
+    uint64_t picture = 0; // hash of the picture shown, and of the one before
+    uint64_t picture_before = 0;
+    uint64_t last_change = 0; // when the screen last changed
+    bool delivering = false;  // guards against polls made while an event is given
     bool script_done = false;
     Frame frame; // kept from shot to shot
 
     void input_poll(Machine& m, bool blocking) override;
     void frame_ready(Machine&) override {}
-    void wait_us(Machine&, uint64_t) override {}
+    void wait_us(Machine&, uint64_t) override { delayed = true; }
     void tone(Machine&, uint32_t) override {}
     void at_exit(Machine& m, int code) override;
     void before_handover(Machine& m) override { save_place(m); }
     void after_child(Machine& m) override { load_place(m); }
 
     bool mouse_next() const;
+    bool at_rest(const Machine& m, uint64_t us) const;
+    bool new_picture(Machine& m, uint64_t now);
     void deliver(Machine& m, bool blocking);
     void after_input(Machine& m);
     void give(Machine& m, const ScriptEvent& e);
@@ -168,8 +193,8 @@ void HeadlessHost::deliver(Machine& m, bool blocking) {
     delivering = false;
     if (next < events.size()) return;
     // The script is used up and the program waits for input again: at once
-    // in a blocking read, after script_end_us of polling otherwise.
-    if (!blocking && clock_now_us(m) - series_start < m.config.script_end_us) return;
+    // in a blocking read, after script_end_us at rest otherwise.
+    if (!blocking && !at_rest(m, m.config.script_end_us)) return;
     script_done = true;
     pc::exit(kScriptEndExit);
 }
@@ -182,6 +207,36 @@ bool HeadlessHost::mouse_next() const {
             return op == ScriptOp::move || op == ScriptOp::press || op == ScriptOp::release;
     }
     return false;
+}
+
+// True when the program has waited for input with its screen at rest for
+// `us`, or has waited restlessly for very long.
+bool HeadlessHost::at_rest(const Machine& m, uint64_t us) const {
+    const uint64_t now = clock_now_us(m);
+    const uint64_t settle = m.config.script_settle_us;
+    return now - still_since >= us ||
+           now - undelayed >= std::max<uint64_t>(kRestlessWaitUs, settle) ||
+           now - wait_start >= std::max<uint64_t>(kRestlessDelayedWaitUs, settle);
+}
+
+// After a change of the machine's screen: true when the picture is new, false
+// when it only went back to the one before. Changes that follow one another
+// quickly (a transition, an animation) are new without a look at them.
+bool HeadlessHost::new_picture(Machine& m, uint64_t now) {
+    const bool quick = now - last_change < kBlinkMinUs;
+    last_change = now;
+    if (quick) {
+        picture = picture_before = 0;
+        return true;
+    }
+    vga_render(m.vga, frame);
+    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(frame.width);
+    for (uint32_t px : frame.rgba) h = (h ^ px) * 1099511628211ull;
+    if (h == picture) return false;
+    const bool back = h == picture_before && h != 0;
+    picture_before = picture;
+    picture = h;
+    return !back;
 }
 
 void HeadlessHost::input_poll(Machine& m, bool blocking) {
@@ -201,16 +256,20 @@ void HeadlessHost::input_poll(Machine& m, bool blocking) {
         clock_poll(m, kIdlePollUs);
         now = clock_now_us(m);
     }
-    if (!polling || now - last_poll > kSeriesGap * m.config.script_settle_us) {
-        // A first poll (or one after a long pause) only starts a series: a
+    const bool changed = vga_changed_since(m.vga, seen) && new_picture(m, now);
+    if (!polling || now - last_poll > kWaitGapUs) {
+        // A first poll (or one after a long pause) only starts a wait: a
         // single peek that discards type-ahead must not receive the next key.
         polling = true;
-        series_start = now;
-        last_poll = now;
+        wait_start = undelayed = still_since = last_poll = now;
+        delayed = false;
         return;
     }
+    if (delayed) undelayed = now;
+    if (changed || delayed) still_since = now;
+    delayed = false;
     last_poll = now;
-    if (now - series_start >= m.config.script_settle_us) deliver(m, false);
+    if (at_rest(m, m.config.script_settle_us)) deliver(m, false);
 }
 
 void HeadlessHost::at_exit(Machine& m, int code) {

@@ -31,9 +31,20 @@ void set_range(int& lo, int& hi, int a, int b) {
     hi = std::max(a, b);
 }
 
+// The buttons as a status call reports them. A button pressed and released
+// again before any status call is reported down once, so that a short click
+// is not lost between two calls; its release takes effect after this one.
+uint16_t status_buttons(Mouse& mo) {
+    const uint16_t b = mo.buttons;
+    mo.buttons = static_cast<uint16_t>(mo.buttons & ~mo.late_release);
+    mo.late_release = 0;
+    mo.unseen_press = 0;
+    return b;
+}
+
 void button_info(Mouse& mo, Regs& r, bool press) {
     const unsigned b = r.bx;
-    r.ax = mo.buttons;
+    r.ax = status_buttons(mo);
     if (b >= mo.press_count.size()) {
         r.bx = r.cx = r.dx = 0;
         return;
@@ -77,6 +88,8 @@ void mouse_reset(Machine& m) {
     mo.press_count = {};
     mo.release_count = {};
     mo.press_x = mo.press_y = mo.release_x = mo.release_y = {};
+    mo.buttons = static_cast<uint16_t>(mo.buttons & ~mo.late_release);
+    mo.unseen_press = mo.late_release = 0;
 }
 
 void int33(Machine& m, Regs& r) {
@@ -101,7 +114,7 @@ void int33(Machine& m, Regs& r) {
     case 0x03:
         if (m.host) m.host->input_poll(m, false);
         clock_poll(m, kMousePollUs);
-        r.bx = mo.buttons;
+        r.bx = status_buttons(mo);
         r.cx = static_cast<uint16_t>(mo.x);
         r.dx = static_cast<uint16_t>(mo.y);
         break;
@@ -155,9 +168,17 @@ void mouse_button(Machine& m, int button, bool down) {
     Mouse& mo = m.mouse;
     if (button < 0 || button > 2) return;
     const auto bit = static_cast<uint16_t>(1u << button);
-    const bool was = (mo.buttons & bit) != 0;
+    const bool was = (mo.buttons & bit) != 0 && (mo.late_release & bit) == 0;
     if (was == down) return;
-    mo.buttons = static_cast<uint16_t>(down ? (mo.buttons | bit) : (mo.buttons & ~bit));
+    if (down) {
+        mo.buttons = static_cast<uint16_t>(mo.buttons | bit);
+        mo.late_release = static_cast<uint16_t>(mo.late_release & ~bit);
+        mo.unseen_press = static_cast<uint16_t>(mo.unseen_press | bit);
+    } else if (mo.unseen_press & bit) {
+        mo.late_release = static_cast<uint16_t>(mo.late_release | bit); // held until seen
+    } else {
+        mo.buttons = static_cast<uint16_t>(mo.buttons & ~bit);
+    }
     if (static_cast<size_t>(button) >= mo.press_count.size()) return;
     const auto b = static_cast<size_t>(button);
     if (down) {

@@ -140,20 +140,33 @@ void screen_put(Machine& m, char c) {
     }
 }
 
-int vformat(bool to_stderr, const char* fmt, va_list ap) {
+int con_vprintf(bool to_stderr, const char* fmt, va_list ap) {
+    const std::string text = vformat(fmt, ap);
+    con_write(text, to_stderr);
+    return static_cast<int>(text.size());
+}
+
+} // namespace
+
+std::string vformat(const char* fmt, va_list ap) {
     va_list copy;
     va_copy(copy, ap);
     const int n = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
-    if (n < 0) return n;
+    if (n <= 0) return {};
     std::string text(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(text.data(), text.size(), fmt, ap);
     text.resize(static_cast<size_t>(n));
-    con_write(text, to_stderr);
-    return n;
+    return text;
 }
 
-} // namespace
+std::string format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = vformat(fmt, ap);
+    va_end(ap);
+    return text;
+}
 
 void con_write(std::string_view text, bool to_stderr) {
     Machine& m = machine();
@@ -169,7 +182,7 @@ void con_write(std::string_view text, bool to_stderr) {
 int con_printf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    const int n = vformat(false, fmt, ap);
+    const int n = con_vprintf(false, fmt, ap);
     va_end(ap);
     return n;
 }
@@ -177,7 +190,7 @@ int con_printf(const char* fmt, ...) {
 int con_eprintf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    const int n = vformat(true, fmt, ap);
+    const int n = con_vprintf(true, fmt, ap);
     va_end(ap);
     return n;
 }

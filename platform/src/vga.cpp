@@ -165,8 +165,13 @@ bool counted_for(const VgaBeam& b, const VgaGeometry& g) {
     return b.rate == line_rate(g) && b.lines == g.lines && b.retrace_start == g.retrace_start;
 }
 
+// Dividends of the reciprocal stay below 2^21 and rates below 2^19, so the
+// multiply gives the exact quotient (2^40 >= 2^21 * rate).
+constexpr int kReciprocalShift = 40;
+
 VgaBeam beam_afresh(const VgaGeometry& g, uint64_t us) {
-    VgaBeam b{us, line_rate(g), g.lines, g.retrace_start};
+    VgaBeam b{us, line_rate(g), 0, g.lines, g.retrace_start};
+    b.reciprocal = ((uint64_t{1} << kReciprocalShift) + b.rate - 1) / b.rate;
     const uint64_t pos = us * b.rate;
     b.line_abs = pos / kPart;
     b.part = pos % kPart;
@@ -230,8 +235,9 @@ uint8_t vga_input_status(Machine& m) {
     // change at the moment it happens.
     const VgaBeam before = beam_at(g, clock_now_us(m), v.beam);
     const uint64_t to_change = std::min(to_next_change(g, before), kPart);
-    const auto rate = static_cast<uint32_t>(before.rate); // 32 bits divide faster
-    clock_poll(m, std::max<uint32_t>(1, (static_cast<uint32_t>(to_change) + rate - 1) / rate));
+    // Whole microseconds to the change: to_change / rate, rounded up.
+    const uint64_t us = ((to_change + before.rate - 1) * before.reciprocal) >> kReciprocalShift;
+    clock_poll(m, std::max<uint64_t>(1, us));
 
     const uint64_t now = clock_now_us(m);
     const VgaBeam b = beam_at(g, now, before);

@@ -24,9 +24,7 @@ struct DemoCopy : e2e::Folder {
         return e2e::run_program(dir, (dir / "VAKO.EXE").string(), args,
                                 {{"VPC_SCRIPT", (dir / "script.vpc").string()},
                                  {"VPC_SCRIPT_POS", (dir / "place").string()},
-                                 {"VPC_RECORD", (dir / "record.txt").string()},
-                                 {"VPC_SETTLE_US", "8000000"},
-                                 {"VPC_END_US", "10000000"}});
+                                 {"VPC_RECORD", (dir / "record.txt").string()}});
     }
     // Each exec and spawn of the chain: its kind, DOS name, result and arguments.
     std::vector<std::string> handovers() const {

@@ -109,9 +109,12 @@ TEST(GfxCritBox, EveryFormReadsClearlyAndPutsTheScreenBack) {
         const std::vector<std::string> faults =
             c.text ? crit_view::text_faults(v) : crit_view::graphics_faults(v);
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-        if (planar) EXPECT_EQ(planes_hash(0, 480), planes_before);
-        if (!c.text && !planar)
+        if (planar) {
+            EXPECT_EQ(planes_hash(0, 480), planes_before);
+        }
+        if (!c.text && !planar) {
             EXPECT_TRUE(screen256() == before256) << "the screen under the box is not put back";
+        }
         err_buf = ecp_kill(err_buf);
         lib_set_variant(LibVariant::pricing);
     }

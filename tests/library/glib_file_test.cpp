@@ -103,7 +103,8 @@ TEST(GlibFile, AFullIndexHasNoTerminatorAndNamesAreCutAtTwelve) {
     boot_plain();
     TempDir dir;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> items;
-    for (int i = 0; i < 320; ++i) items.push_back({"P" + std::to_string(i) + ".ECL", item("i")});
+    for (int i = 0; i < 320; ++i)
+        items.push_back({std::string("P").append(std::to_string(i)).append(".ECL"), item("i")});
     items[5].first = "LONGNAME.ECLXYZ"; // 13 bytes stored without a terminator
     auto lib = make_glib(items, false);
     ASSERT_EQ(lib[0] | (lib[1] << 8), 5440);

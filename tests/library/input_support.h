@@ -43,6 +43,9 @@ inline pc::Machine& boot_scripted(const std::string& script = "",
                                   LibVariant v = LibVariant::pricing) {
     pc::Config c;
     c.script_text = script.empty() ? "wait 600000\nkey f12\n" : script;
+    // The tests time their scripted input from a short settle: a key comes
+    // 50 ms after the program starts to wait with its screen at rest.
+    c.script_settle_us = 50000;
     c.shot_dir = std::filesystem::temp_directory_path().string(); // no screenshots in the tree
     pc::Machine& m = boot_machine(c);
     lib_set_variant(v);

@@ -132,7 +132,7 @@ TEST_F(ResIndex, NodeLimitOfEachBuild) {
         for (int i = 0; i < b.limit; ++i) lines.push_back("*N" + std::to_string(i));
         open_res(lines);
         EXPECT_EQ(res_node_list().size(), static_cast<size_t>(b.limit));
-        EXPECT_EQ(find_node(("N" + std::to_string(b.limit - 1)).c_str()), 1);
+        EXPECT_EQ(find_node(std::string("N").append(std::to_string(b.limit - 1)).c_str()), 1);
         lines.push_back("*ONEMORE");
         write("MORE.RES", res_text(lines));
         keys();

@@ -149,7 +149,8 @@ class TextTest : public ::testing::Test {
     }
     // Registers a block font as the next handle and makes it current.
     int font(const FontSpec& s, const std::string& name = "") {
-        const std::string file = name.empty() ? "F" + std::to_string(NUM_FONTS) + ".SET" : name;
+        const std::string file =
+            name.empty() ? std::string("F").append(std::to_string(NUM_FONTS)).append(".SET") : name;
         write(file, make_font(s));
         return register_fnt(file.c_str());
     }

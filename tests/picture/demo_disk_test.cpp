@@ -70,9 +70,9 @@ TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     for (const std::string& n : names) EXPECT_GT(look_glib(n.c_str()), 0) << n;
     close_glibfile();
     ASSERT_EQ(res_open("vakoglim.res"), 0);
-    for (const char* node : {"ui_setup", "mainui", "vehicle_ui", "colorwhl", "profile_ui",
-                             "profile_heading", "profile", "help"})
-        EXPECT_GE(find_node(node), 0) << node;
+    for (const char* node : {"ui_setup", "mainui", "vehicle_ui", "colorwhl", "colorwhl_more",
+                             "colorwhl_back", "profile_ui", "profile_heading", "profile", "help"})
+        EXPECT_EQ(find_node(node), 1) << node;
     res_close();
     for (const char* f : {"TINY7.SET", "SMALL9.SET", "SYSSET.SET"})
         EXPECT_TRUE(fs::exists(kDemo / f)) << f;
@@ -121,7 +121,7 @@ TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
     const table_text lines = read_table(fs::path(DEMO_DB_TEXTS) / "MODELLIN.txt");
     for (const auto& row : lines.rows) {
         const std::string stem = field(lines, row, "CARCLIP");
-        for (const std::string name : {"t" + stem + ".ecl", "b" + stem + ".ecl"}) {
+        for (const std::string& name : {"t" + stem + ".ecl", "b" + stem + ".ecl"}) {
             SCOPED_TRACE(name);
             ecp256_head_type* clip = load_clip13(name.c_str());
             ASSERT_NE(clip, nullptr);
@@ -139,7 +139,7 @@ TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
                 for (int x = 1; x + 1 < w; ++x) {
                     if (at(x, y) != lamp) continue;
                     ++lamp_pixels;
-                    for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                         const int n = at(x + dx, y + dy);
                         touching += n >= 176 && n <= 245;
                     }
@@ -269,7 +269,6 @@ TEST(PictureDemoDisk, DriveSetUpReturnButtonClearOfTheArrows) {
 // showroom hall's own pixels rather than a black box around it.
 TEST(PictureDemoDisk, IntroTourShowsEachBadgeOnTheHall) {
     DiskRun r(kDemo);
-    r.env("VPC_SETTLE_US", "250000");
     EXPECT_EQ(r.run({"-n1", "-c13"}, slurp(fs::path(DEMO_INTRO_TOUR))), 0) << r.output();
     const fs::path old = fs::current_path();
     fs::current_path(kDemo);

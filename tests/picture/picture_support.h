@@ -114,7 +114,7 @@ inline void write_db(const fs::path& dir, const db_shape& s) {
                               (line_code(line) == s.missing_colour_line ? "ZZZZ" : code);
             for (int k = 0; k < 3; ++k)
                 for (int i = 0; i < 70; ++i)
-                    row += "|" + std::to_string(paint_value(line, c, i, k));
+                    row.append("|").append(std::to_string(paint_value(line, c, i, k)));
             cm += row + "\n";
         }
     }
@@ -221,13 +221,12 @@ class DiskRun {
         spit(dir_ / "script.txt", script);
         std::string cmd = "cd \"" + dir_.string() +
                           "\" && env VPC_HOST=headless VPC_SCRIPT=script.txt "
-                          "VPC_SHOTS=shots VPC_RECORD=record.txt VPC_ECHO=0 VPC_SETTLE_US=8000000 "
-                          "VPC_END_US=10000000 "
+                          "VPC_SHOTS=shots VPC_RECORD=record.txt VPC_ECHO=0 "
                           "VPC_STANDIN_LOG=\"" +
                           (dir_ / "standin.log").string() + "\" ";
-        for (const std::string& e : env_) cmd += "\"" + e + "\" ";
-        cmd += "\"" + std::string(VAKOGLIM_PATH) + "\"";
-        for (const std::string& a : args) cmd += " '" + a + "'";
+        for (const std::string& e : env_) cmd.append("\"").append(e).append("\" ");
+        cmd.append("\"").append(VAKOGLIM_PATH).append("\"");
+        for (const std::string& a : args) cmd.append(" '").append(a).append("'");
         cmd += " > \"" + (dir_ / "out.txt").string() + "\" 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -4,11 +4,11 @@
 // and the hand-over to the multimedia interface at the end.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "../common/program_run.h"
@@ -46,7 +46,18 @@ struct QuestDisk : e2e::Folder {
 
 // The letter without its date line, which follows the clock.
 std::string undated(const std::string& letter) {
-    return std::regex_replace(letter, std::regex("Date:  [0-9]+-[0-9]+-[0-9]+"), "Date:  ?");
+    const std::string label = "Date:  ";
+    std::string out;
+    size_t from = 0;
+    for (size_t at = letter.find(label); at != std::string::npos; at = letter.find(label, from)) {
+        size_t end = at + label.size();
+        while (end < letter.size() &&
+               (std::isdigit(static_cast<unsigned char>(letter[end])) || letter[end] == '-'))
+            ++end;
+        out.append(letter, from, at + label.size() - from).append(1, '?');
+        from = end;
+    }
+    return out.append(letter, from, std::string::npos);
 }
 
 TEST(Questionnaire, AnswersAcrossPagesReachTheLetter) {

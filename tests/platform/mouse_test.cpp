@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc/machine.h"
 #include "pc/pc.h"
 
@@ -106,6 +108,39 @@ TEST(Mouse, PressAndReleaseCountsResetOnRead) {
     EXPECT_EQ(r.cx, 110);
     EXPECT_EQ(call(5, 1).bx, 1);
     EXPECT_EQ(call(6, 1).bx, 0);
+}
+
+// A click whose press and release both come between two status calls (a
+// touchpad tap) is reported down once, then up; a button already seen down
+// goes up at once.
+TEST(Mouse, ShortClickBetweenTwoStatusCallsIsSeen) {
+    const struct {
+        const char* what;
+        const char* events; // p press, r release, s a status call in between
+        std::vector<uint16_t> reads;
+        uint16_t presses;
+    } cases[] = {
+        {"press and release before a call", "pr", {1, 0}, 1},
+        {"press seen, then released", "psr", {1, 0}, 1},
+        {"two clicks before a call", "prpr", {1, 0}, 2},
+        {"a click, then held again", "prp", {1, 1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::Machine& m = fresh();
+        call(0);
+        std::vector<uint16_t> reads;
+        for (const char* e = c.events; *e; ++e) {
+            if (*e == 's')
+                reads.push_back(call(3).bx);
+            else
+                pc::mouse_button(m, 0, *e == 'p');
+        }
+        const uint16_t presses = m.mouse.press_count[0];
+        while (reads.size() < c.reads.size()) reads.push_back(call(3).bx);
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_EQ(presses, c.presses);
+    }
 }
 
 TEST(Mouse, ShowHideCounterAndOverlay) {

@@ -186,6 +186,11 @@ TEST(Runtime, SettingsFromTheEnvironment) {
         {"VPC_RECORD", "r.txt", [](const pc::Config& c) { return c.record == "r.txt"; }},
         {"VPC_DOSPATH", "/a:/b", [](const pc::Config& c) { return c.dos_path == "/a:/b"; }},
         {"VPC_SETTLE_US", "1000", [](const pc::Config& c) { return c.script_settle_us == 1000; }},
+        // Shorter than two polls: a still screen could never be seen.
+        {"VPC_SETTLE_US", "10",
+         [](const pc::Config& c) { return c.script_settle_us == pc::Config{}.script_settle_us; }},
+        {"VPC_SETTLE_US", "0",
+         [](const pc::Config& c) { return c.script_settle_us == pc::Config{}.script_settle_us; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.var) + "=" + c.value);

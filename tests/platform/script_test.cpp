@@ -155,6 +155,109 @@ TEST(Script, KeyComesOnlyAfterTheProgramHasPolledForTheSettleTime) {
     EXPECT_LT(pc::micros() - start, 60000u);
 }
 
+// One step of a transition: it draws, then peeks for a key that would cut it
+// short and, finding none, delays (`delay_us`, 0 none) or draws on.
+bool transition_step(int step, uint64_t delay_us) {
+    pc::pokeb(0xB800, static_cast<uint16_t>(2 * (step % 2000)), static_cast<uint8_t>(step));
+    uint16_t w;
+    if (peek(w)) return true;
+    if (delay_us) pc::sleep_us(delay_us);
+    return false;
+}
+
+// Scripted keys typed in a row come as a person types them: when the program
+// waits for input with its screen at rest, never inside a transition that only
+// peeks for a key between its steps (the key would cut the step short and be
+// lost), whether its steps are delayed or follow one another at once.
+TEST(Script, KeyWaitsUntilTheScreenIsAtRestInAWaitForInput) {
+    const struct {
+        const char* what;
+        uint64_t delay_us;
+        int steps;
+    } cases[] = {
+        {"a wipe of 200 rows of 20 ms", 20000, 200},
+        {"a reveal of 13 frames of 200 ms", 200000, 13},
+        {"a fade drawn at once in 3000 steps", 0, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted("key a\nshot done\n");
+        for (int i = 0; i < c.steps; ++i) ASSERT_FALSE(transition_step(i, c.delay_us)) << i;
+        const uint64_t drawn = pc::micros();
+        auto k = poll_for_key(1000000);
+        ASSERT_TRUE(k);
+        EXPECT_EQ(*k & 0xFF, 'a');
+        EXPECT_GE(pc::micros() - drawn, 50000u);
+        EXPECT_LT(pc::micros() - drawn, 60000u);
+    }
+}
+
+// A screenshot between two keys shows the screen the first key led to once
+// it has come to rest, not one in the middle of its transition.
+TEST(Script, ShotAfterAKeyShowsTheScreenAtRest) {
+    TempDir dir;
+    pc::Machine& m = scripted("key a\nshot after\nkey b\n");
+    ASSERT_EQ(read_key() & 0xFF, 'a');
+    for (int i = 0; i < 100; ++i) ASSERT_FALSE(transition_step(i, 20000)) << i;
+    const uint64_t drawn_serial = m.vga.mem_serial;
+    auto k = poll_for_key(1000000);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(*k & 0xFF, 'b');
+    ASSERT_EQ(m.rec.screenshots.size(), 1u);
+    EXPECT_EQ(m.vga.mem_serial, drawn_serial);
+    EXPECT_TRUE(exists(dir.file("after.png")));
+}
+
+// With the default settle time a key waits out the short holds a program
+// makes on a still screen (a pressed button shown for a moment, a
+// background before its dialog), which a key would cut short; and it comes
+// to a wait with a blinking cursor.
+TEST(Script, DefaultSettleWaitsOutShortHoldsAndTakesABlinkingWait) {
+    const struct {
+        const char* what;
+        uint64_t hold_us;  // a still screen polled for this long, then a new screen
+        uint64_t blink_us; // then a wait whose cursor blinks at this period (0 none)
+    } cases[] = {
+        {"a pressed button held 200 ms", 200000, 0},
+        {"a background held 1 s before its dialog", 1000000, 0},
+        {"a field whose cursor blinks every 330 ms", 0, 330000},
+        {"a field whose cursor blinks every 165 ms", 0, 165000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted("key a\n", pc::Config{}.script_settle_us);
+        pc::pokeb(0xB800, 0, 'h');
+        EXPECT_FALSE(poll_for_key(c.hold_us));
+        pc::pokeb(0xB800, 0, 'd'); // the dialog
+        const uint64_t drawn = pc::micros();
+        uint64_t blinked = drawn;
+        bool on = false;
+        uint16_t w;
+        while (!peek(w) && pc::micros() - drawn < 20000000) {
+            if (c.blink_us && pc::micros() - blinked >= c.blink_us) {
+                on = !on;
+                pc::pokeb(0xB800, 2, on ? '_' : ' ');
+                blinked = pc::micros();
+            }
+        }
+        ASSERT_TRUE(peek(w));
+        EXPECT_EQ(read_key() & 0xFF, 'a');
+        EXPECT_LT(pc::micros() - drawn, 3000000u);
+    }
+}
+
+// A program that animates while it waits for a key (its screen never at
+// rest) still gets the key, after a bounded wait.
+TEST(Script, RestlessWaitForInputStillGetsTheKey) {
+    scripted("key a\n");
+    const uint64_t start = pc::micros();
+    bool got = false;
+    for (int i = 0; i < 100000 && !got; ++i) got = transition_step(i, 0);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(read_key() & 0xFF, 'a');
+    EXPECT_LE(pc::micros() - start, 11000000u);
+}
+
 TEST(Script, TypeaheadIsInTheBufferBeforeTheProgramWaits) {
     scripted("typeahead x\nkey y\n");
     uint16_t w = 0;

@@ -2,6 +2,7 @@
 // probes of each adapter configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -150,6 +151,26 @@ struct PlainBeam {
         if (l >= retrace_start && l < retrace_start + retrace_lines) s |= 0x08;
         return s;
     }
+    // A read is a busy poll: machine time moves on to the first whole
+    // microsecond at or after the next place where a bit may change (the
+    // display-enable mark and end of a displayed line; the retrace's start
+    // and end and the frame's end in the blank lines), at most a line on.
+    uint64_t next_read_time(uint64_t us) const {
+        const uint64_t pos = us * rate, n = pos / 1000000, part = pos % 1000000, l = n % lines;
+        uint64_t to = 0;
+        if (l < visible) {
+            to = n * 1000000 + (part < 800000 ? 800000 : 1000000);
+        } else {
+            const uint64_t base = n - l;
+            for (uint64_t at : {retrace_start, retrace_start + retrace_lines, lines})
+                if ((base + at) * 1000000 > pos) {
+                    to = (base + at) * 1000000;
+                    break;
+                }
+        }
+        to = std::min(to, pos + 1000000);
+        return std::max(us + 1, (to + rate - 1) / rate);
+    }
     uint64_t retrace_starts(uint64_t us) const {
         const uint64_t line_abs = us * rate / 1000000;
         return line_abs < retrace_start ? 0 : (line_abs - retrace_start) / lines + 1;
@@ -176,12 +197,8 @@ TEST(VgaStatus, EveryReadMatchesTheBeamCountedFromMachineTime) {
         const uint64_t t0 = pc::clock_now_us(m);
         const uint8_t s = pc::inp(0x3DA) & 0x09;
         const uint64_t t1 = pc::clock_now_us(m);
+        ASSERT_EQ(t1, plain.next_read_time(t0)) << "read " << i << " at " << t0;
         ASSERT_EQ(s, plain.bits(t1)) << "read " << i << " at " << t1;
-        ASSERT_GE(t1, t0 + 1);
-        ASSERT_LE(t1 - t0, (1000000 + plain.rate - 1) / plain.rate) << "at most a line";
-        if (t1 - t0 > 1) {
-            ASSERT_EQ(plain.bits(t1 - 1), plain.bits(t0)) << "no change skipped, read " << i;
-        }
         retraces += plain.retrace_starts(t1) - plain.retrace_starts(last);
         ASSERT_EQ(m.vga.retraces, retraces) << "read " << i;
         last = t1;

@@ -6,41 +6,22 @@
 set -u
 prog=$1
 closer=$2
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run/xdotool missing"; exit 77; }
-export SDL_AUDIODRIVER=dummy VPC_HOST=window
-unset VPC_SCRIPT
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" # X/SDL libraries
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../common/xvfb_session.sh"
+xvfb_setup
 export VPC_RECORD=$work/record.txt
 cat >"$work/session.sh" <<'INNER'
 set -u
-"$1" >"$3/out.txt" 2>&1 &
-pid=$!
-win=""
-for _ in $(seq 1 100); do
-  grep -q ready "$3/out.txt" 2>/dev/null && win=$(xdotool search --name "Virtual PC" 2>/dev/null | head -n1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "no window"; kill "$pid"; exit 3; }
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+. "$XVFB_SESSION_LIB"
+start_program "$3/out.txt" "$1"
+find_window "$(basename "$1")" ready
 sleep 0.3
 xdotool key --clearmodifiers a
 sleep 0.3
 kill -0 "$pid" 2>/dev/null || { echo "ended before the close"; cat "$3/out.txt"; exit 4; }
 "$2" "$win" || { echo "close request not sent"; kill "$pid"; exit 6; }
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then echo "still running after the close"; kill "$pid"; exit 5; fi
-wait "$pid"
-rc=$?
-cat "$3/out.txt"
-exit $rc
+finish "$3/out.txt"
 INNER
-out=$(timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$prog" "$closer" "$work")
+out=$(xvfb_run 90 "$work/session.sh" "$prog" "$closer" "$work")
 rc=$?
 echo "$out"
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }

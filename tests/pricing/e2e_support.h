@@ -106,7 +106,6 @@ struct Disk {
         write_file(file("script.txt"), script);
         std::vector<std::string> env_store{"VPC_HOST=headless",
                                            "VPC_ECHO=0",
-                                           "VPC_SETTLE_US=6000000",
                                            "VPC_SCRIPT=" + file("script.txt"),
                                            "VPC_SHOTS=" + shots,
                                            "VPC_RECORD=" + file("run.rec"),

@@ -461,9 +461,11 @@ TEST(PricingLeaseScreens, FiguresKeepToTheirWellsAndPanels) {
                 const int right = t.ink.x0 >= 328 ? 623 : 311;
                 EXPECT_LE(t.ink.x1, right - 2) << shot << ": " << t.text;
             }
-            for (const draw_fill& f : rec->fills)
-                if (f.colour == 0 && f.box.y0 >= 244 && f.box.y1 <= 412 && f.box.x0 >= 328)
+            for (const draw_fill& f : rec->fills) {
+                if (f.colour == 0 && f.box.y0 >= 244 && f.box.y1 <= 412 && f.box.x0 >= 328) {
                     EXPECT_LE(f.box.x1, 623 - 3) << shot << ": a black box at " << f.box.x0;
+                }
+            }
         }
         if (c.rounded != nullptr) {
             const auto rec = record_of(d, "lease");
@@ -482,8 +484,11 @@ TEST(PricingLeaseScreens, FiguresKeepToTheirWellsAndPanels) {
                     return t.text == "$" && t.ink.y0 >= 296 && t.ink.y1 <= 318;
                 });
             ASSERT_NE(dollar, rec->texts.end());
-            for (const draw_fill& f : rec->fills)
-                if (f.colour == 0 && f.box.y0 == 298) EXPECT_GE(f.box.x0 - dollar->ink.x1, 4);
+            for (const draw_fill& f : rec->fills) {
+                if (f.colour == 0 && f.box.y0 == 298) {
+                    EXPECT_GE(f.box.x0 - dollar->ink.x1, 4);
+                }
+            }
         }
     }
 }

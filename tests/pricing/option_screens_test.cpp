@@ -181,8 +181,11 @@ TEST(PricingIndividualOptions, ChecksShowTheirPricesAndTotal) {
         EXPECT_EQ(dollar.x1, 530) << c.name << ": the dollar sign's advance ends where the total "
                                   << "begins";
         const long whole = std::lround(std::fabs(c.total));
-        std::string want = std::to_string(whole);
-        if (whole >= 1000) want.insert(want.size() - 3, ",");
+        // Thousands apart by a comma.
+        const std::string digits = std::to_string(whole);
+        const size_t head = whole >= 1000 ? digits.size() - 3 : digits.size();
+        std::string want = digits.substr(0, head);
+        if (head < digits.size()) want.append(1, ',').append(digits, head, std::string::npos);
         EXPECT_EQ(shown, want) << c.name;
         EXPECT_EQ(sign, c.total < 0 ? "-" : "") << c.name;
         for (const auto& [item, word] : c.price_words)

@@ -83,13 +83,16 @@ void make_tables(Disk& d, const std::map<std::string, std::string>& tables) {
 
 // Tessara LX with `n` specification lines "Value k" of one category, and
 // lines without a value (an empty text) after the given positions.
-std::map<std::string, std::string> spec_tables(int n, std::set<int> empty_after = {}) {
+std::map<std::string, std::string> spec_tables(int n, std::set<int> empty_after = {},
+                                               const std::map<int, std::string>& texts = {}) {
     std::vector<std::string> spec_rows;
     std::vector<std::string> codes;
     int made = 0;
     for (int k = 0; k < n; ++k) {
         const std::string code = "T" + std::to_string(1000 + k);
-        spec_rows.push_back("ROW " + code + "|D|Value " + std::to_string(k));
+        const auto text = texts.find(k);
+        spec_rows.push_back("ROW " + code + "|D|" +
+                            (text != texts.end() ? text->second : "Value " + std::to_string(k)));
         codes.push_back(code);
         if (empty_after.count(k) != 0) {
             const std::string e = "E" + std::to_string(1000 + made++);
@@ -192,6 +195,44 @@ TEST(PricingPages, SpecificationsPageByNineteenRows) {
         EXPECT_EQ(text_rows(after), want_after);
         for (int r = 0; c.first + r < 20; ++r)
             EXPECT_EQ(band(after, r), band(first, c.first + r)) << "window row " << r;
+    }
+}
+
+// A wrapped entry stays on one page: a page ends before an entry that does
+// not fit whole, and the next page begins with the last entry of the one
+// before (all of its rows); page up goes back to where the page began.
+TEST(PricingPages, SpecificationsPageKeepsAWrappedEntryWhole) {
+    // (The database holds at most 100 characters of an entry's text.)
+    std::string two_rows, three_rows;
+    for (int i = 0; i < 4; ++i) two_rows += "Independent suspension ";
+    for (int i = 0; i < 9; ++i) three_rows += "MMMMMMMMM ";
+    struct Case {
+        std::string text; // of entry 18 of 21
+        std::string keys;
+        std::vector<int> first_rows, after_rows; // window rows holding text
+        int after_row0;                          // page line in the window's top row after the keys
+    };
+    std::vector<int> all20, first18;
+    for (int r = 0; r < 20; ++r) all20.push_back(r);
+    for (int r = 0; r < 18; ++r) first18.push_back(r);
+    const Case cases[] = {
+        {two_rows, "key pgdn\n", all20, {0, 1, 2, 3}, 18},
+        {three_rows, "key pgdn\n", first18, {0, 1, 2, 3, 4, 5}, 17},
+        {three_rows, "key pgdn\n" + W + "key pgup\n", first18, first18, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.text.size()) + " characters, keys: " + c.keys);
+        Disk d;
+        make_tables(d, spec_tables(21, {}, {{18, c.text}}));
+        ASSERT_EQ(d.start(start_at_line0() + "key alt+s\n" + W + "shot first\n" + c.keys + W +
+                          "shot after\n" + quit),
+                  0)
+            << d.records;
+        const Image first = shot(d, "first"), after = shot(d, "after");
+        EXPECT_EQ(text_rows(first), c.first_rows);
+        EXPECT_EQ(text_rows(after), c.after_rows);
+        for (int r = 0; c.after_row0 + r < static_cast<int>(c.first_rows.size()); ++r)
+            EXPECT_EQ(band(after, r), band(first, c.after_row0 + r)) << "window row " << r;
     }
 }
 

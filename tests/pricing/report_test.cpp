@@ -353,6 +353,32 @@ TEST(ReportFormat, CharacterWrap) {
     EXPECT_EQ(report::char_wrap("a b c d e f", 1, 2, "", false, 3).size(), 3u);
 }
 
+struct LeaderCase {
+    const char* line;
+    std::size_t column;
+    const char* want;
+};
+
+// A summary line's dot leader is fitted so that its amount starts in the
+// given column: lengthened, shortened down to three dots, or left alone.
+TEST(ReportFormat, DotLeaderFittedToTheAmountColumn) {
+    const std::size_t none = std::string::npos;
+    EXPECT_EQ(report::leader_column("  Base price ....... $15,995"), 21u);
+    EXPECT_EQ(report::leader_column("  Sales tax ...... 6.00 percent"), 19u);
+    EXPECT_EQ(report::leader_column("  Rule -----------"), none);
+    const std::vector<LeaderCase> cases = {
+        {"  Package 221A ............... $780", 29, "  Package 221A ............. $780"},
+        {"  Package 221A ............... $780", 31, "  Package 221A ............... $780"},
+        {"  Package A ........ $780", 25, "  Package A ............ $780"},
+        {"  Package 221A-LONG-CODE ..... $780", 20, "  Package 221A-LONG-CODE ... $780"},
+        {"  Package ....$780", 12, "  Package ...$780"},
+        {"  Package 221A $780", 10, "  Package 221A $780"},
+        {"  Package 221A ..... $780", none, "  Package 221A ..... $780"},
+    };
+    for (const LeaderCase& c : cases)
+        EXPECT_EQ(report::align_leader(c.line, c.column), c.want) << c.line;
+}
+
 TEST(ReportFormat, LabelColumnAndMoney) {
     EXPECT_EQ(report::label_column("Body style"), "Body style:             ");
     EXPECT_EQ(report::label_column("A profile label of thirty chs"), "A profile label of thirt");

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 #include <sstream>
 
 #include "drawlog.h"
@@ -65,6 +67,13 @@ struct ScreenCase {
 // failures are not counted until that change lands. Remove a row here when
 // its fix is on main.
 const std::vector<std::pair<std::string, std::string>> kKnownFailures = {};
+
+// Screens whose text contrast another change is fixing: the case runs, but
+// its low-contrast texts are not counted until that change lands.
+const std::vector<std::pair<std::string, std::string>> kKnownLowContrast = {
+    {"additional-charges",
+     "the heading \"Additional charges (Alt-D for the details)\" is 4.38:1 on its panel"},
+};
 
 // The panel that holds the vehicle's name above the picture, on the main
 // menu and the screens drawn over it.
@@ -430,6 +439,109 @@ TEST_P(PricingLayout, TextAndButtonsReadCleanly) {
     for (const std::string& f : found) all += "\n  " + f;
     EXPECT_TRUE(found.empty()) << c.name << ":" << all;
 }
+
+// On the main menu each term stands a word space (8 pixels of the labels'
+// font) apart from the "month ..." label after it: "24 month lease".
+TEST(PricingMainMenuLayout, TermsStandAWordApartFromTheirLabels) {
+    struct TermRow {
+        int y;             // the row's pen top
+        const char* label; // the label's first word
+    };
+    static const TermRow rows[] = {{380, "month lease"}, {400, "month loan"}};
+    constexpr int kWordGap = 8;
+    Disk d(PRICING_DEMO_DISK);
+    d.start(vehicle(2, 1) + "shot screen\n", {}, {"VPC_DRAWLOG=1"});
+    const draw_record r = drawlog_parse(read_file(d.shots + "/screen.draw"));
+    for (const TermRow& row : rows) {
+        const draw_text_run *term = nullptr, *label = nullptr;
+        for (const draw_text_run& t : r.texts) {
+            if (t.cell.y0 != row.y) continue;
+            if (t.text.rfind(row.label, 0) == 0) label = &t;
+            if (t.text.size() == 2 && std::isdigit(static_cast<unsigned char>(t.text[0])))
+                term = &t;
+        }
+        ASSERT_TRUE(term && label) << row.label;
+        EXPECT_GE(label->ink.x0 - term->ink.x1, kWordGap) << show(*term) << " and " << show(*label);
+    }
+}
+
+using rgb = std::array<uint8_t, 3>;
+
+double luminance(const rgb& c) {
+    auto lin = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
+}
+
+double contrast(const rgb& a, const rgb& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text runs of a frame that show (a pixel of their colour within their
+// ink) and fall short of 4.5:1 against the colour covering most of their
+// cell, both through the DAC at the screenshot, as "text (ratio)".
+std::vector<std::string> low_contrast(const draw_record& r, const pricing_test::Image& img) {
+    std::vector<std::string> out;
+    auto at = [&](int x, int y) {
+        const size_t i = static_cast<size_t>((y * img.width + x) * 3);
+        return rgb{img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]};
+    };
+    for (const draw_text_run& t : r.texts) {
+        if (t.colour < 0 || t.colour >= static_cast<int>(r.dac.size())) continue;
+        const rgb ink = r.dac[static_cast<size_t>(t.colour)];
+        std::map<rgb, int> count;
+        for (int y = std::max(t.cell.y0, 0); y < std::min(t.cell.y1, img.height); ++y)
+            for (int x = std::max(t.cell.x0, 0); x < std::min(t.cell.x1, img.width); ++x)
+                ++count[at(x, y)];
+        bool shows = false;
+        for (int y = std::max(t.ink.y0, 0); y < std::min(t.ink.y1, img.height) && !shows; ++y)
+            for (int x = std::max(t.ink.x0, 0); x < std::min(t.ink.x1, img.width); ++x)
+                if (at(x, y) == ink) shows = true;
+        if (!shows || count.empty()) continue;
+        const rgb behind = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                               return a.second < b.second;
+                           })->first;
+        const double ratio = contrast(ink, behind);
+        if (ratio < 4.5) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", ratio);
+            out.push_back(show(t) + " (" + buf + ":1)");
+        }
+    }
+    return out;
+}
+
+class PricingContrast : public ::testing::TestWithParam<ScreenCase> {};
+
+// Every text of the screen reads at a contrast of at least 4.5:1.
+TEST_P(PricingContrast, EveryTextReadsClearly) {
+    const ScreenCase& c = GetParam();
+    for (const auto& [name, defect] : kKnownLowContrast)
+        if (name == c.name) GTEST_SKIP() << "known failure, being fixed elsewhere: " << defect;
+    Disk d(PRICING_DEMO_DISK);
+    d.start(c.script + "shot screen\n", {}, {"VPC_DRAWLOG=1"});
+    const std::string text = read_file(d.shots + "/screen.draw");
+    ASSERT_FALSE(text.empty()) << "no draw record; exit code " << d.exit_code;
+    const draw_record r = drawlog_parse(text);
+    ASSERT_FALSE(r.dac.empty());
+    const auto img = pricing_test::load_png(d.shot("screen"));
+    ASSERT_TRUE(img);
+    const std::vector<std::string> low = low_contrast(r, *img);
+    std::string all;
+    for (const std::string& f : low) all += "\n  " + f;
+    EXPECT_TRUE(low.empty()) << c.name << ":" << all;
+}
+
+std::string case_name(const ::testing::TestParamInfo<ScreenCase>& i) {
+    std::string n = i.param.name;
+    std::replace(n.begin(), n.end(), '-', '_');
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoDisk, PricingContrast, ::testing::ValuesIn(cases()), case_name);
 
 INSTANTIATE_TEST_SUITE_P(DemoDisk, PricingLayout, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<ScreenCase>& i) {

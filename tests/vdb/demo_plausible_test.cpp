@@ -340,9 +340,10 @@ TEST_F(DemoCatalogue, EnginesAndTransmissionsAgreeAcrossProfileSpecificationsAnd
             const std::string hp = m.spec_text.at("Horsepower");
             EXPECT_EQ(power.emplace(engine, hp).first->second, hp) << m.name << ": " << engine;
             const auto optional = m.spec_text.find("Optional engine");
-            if (optional != m.spec_text.end() && optional->second.size() > 1)
+            if (optional != m.spec_text.end() && optional->second.size() > 1) {
                 for (const std::string& e : split(optional->second, ", "))
                     EXPECT_EQ(profile_engines.count(e), 1u) << m.name << ": " << e;
+            }
             for (const Package& p : m.packages)
                 for (const Item& it : p.items) {
                     if (it.cls == 'E') {

@@ -1,8 +1,8 @@
 // Context start, make switches, price texts, string lists and the error log.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <regex>
 
 #include "vdb_test_util.h"
 
@@ -91,9 +91,30 @@ TEST_F(ErrorLog, EachEntryIsDateLineMessageLineAndEmptyLine) {
     EXPECT_EQ(log_messages(log), (std::vector<std::string>{"first \x82 message", "second"}));
     const std::string date = log.substr(19, 24);
     EXPECT_TRUE(date == before || date == after) << date;
-    EXPECT_TRUE(std::regex_match(date, std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
-                                                  "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}")))
-        << date;
+    // Day, month, day of the month, time, year: "Mon Jan  2 15:04:05 2026".
+    const std::string shape = "Aaa Aaa _9 99:99:99 9999";
+    bool shaped = date.size() == shape.size();
+    for (size_t i = 0; shaped && i < shape.size(); ++i) {
+        const auto c = static_cast<unsigned char>(date[i]);
+        switch (shape[i]) {
+        case 'A':
+            shaped = std::isupper(c);
+            break;
+        case 'a':
+            shaped = std::islower(c);
+            break;
+        case '9':
+            shaped = std::isdigit(c);
+            break;
+        case '_':
+            shaped = c == ' ' || std::isdigit(c);
+            break;
+        default:
+            shaped = date[i] == shape[i];
+            break;
+        }
+    }
+    EXPECT_TRUE(shaped) << date;
     EXPECT_EQ(log.substr(0, 19), "Date and time are: ");
     EXPECT_EQ(log.substr(43, 2), "\r\n");
 }

@@ -67,19 +67,19 @@ constexpr int kOptional = 50;
 constexpr int kPool = 300; // standard and optional options to draw from
 
 std::string line_code(int l) {
-    return "L" + base36(l, 2);
+    return std::string("L").append(base36(l, 2));
 }
 std::string model_code(int m) {
-    return "M" + base36(m, 3);
+    return std::string("M").append(base36(m, 3));
 }
 std::string std_code(int k) {
-    return "S" + base36(k, 3);
+    return std::string("S").append(base36(k, 3));
 }
 std::string opt_code(int k) {
-    return "O" + base36(k, 3);
+    return std::string("O").append(base36(k, 3));
 }
 std::string add_code(int k) {
-    return "A" + base36(k, 3);
+    return std::string("A").append(base36(k, 3));
 }
 
 const char* const kWords[] = {"Power",   "heated",  "leather", "sport",   "premium", "alloy",

@@ -23,6 +23,9 @@ struct Host;
 // Which adapter the virtual PC answers as (tests of the adapter probes).
 enum class Adapter { vga_colour, vga_mono, mcga, ega_colour, ega_mono, cga, mda, hercules, none };
 
+// The shortest settle time VPC_SETTLE_US takes.
+constexpr uint32_t kMinSettleUs = 1000;
+
 struct Config {
     bool window = false;             // host: SDL window, else headless
     std::string script;              // headless input script file
@@ -35,10 +38,12 @@ struct Config {
     uint32_t free_memory = 600000; // farcoreleft() answer
     std::string trace;             // trace file ("" none)
     Adapter adapter = Adapter::vga_colour;
-    bool exit_throws = false;          // pc::exit throws ProgramExit (unit tests)
-    bool echo_console = true;          // copy console text to host stdout/stderr
-    uint8_t printer_status = 0x90;     // selected, not busy
-    uint32_t script_settle_us = 50000; // how long the program must wait before a scripted event
+    bool exit_throws = false;      // pc::exit throws ProgramExit (unit tests)
+    bool echo_console = true;      // copy console text to host stdout/stderr
+    uint8_t printer_status = 0x90; // selected, not busy
+    // Headless: how long the program must wait for input with its screen at
+    // rest before a scripted event comes.
+    uint32_t script_settle_us = 1500000;
     // With the script used up, how long the program must poll for input before
     // the run ends (a blocking read ends it at once). Longer than the short
     // key-skippable delays of transitions, so the last screen gets drawn.

@@ -25,6 +25,8 @@ struct Mouse {
     int min_x = 0, max_x = 639, min_y = 0, max_y = 199;
     int hide_count = 1;         // shown while 0
     uint16_t buttons = 0;       // bit 0 left, bit 1 right
+    uint16_t unseen_press = 0;  // pressed since the last status call
+    uint16_t late_release = 0;  // released before a status call saw the press
     uint16_t reset_buttons = 2; // button count the reset call answers (some drivers say FFFFh)
     std::array<uint16_t, 2> press_count{}, release_count{};
     std::array<int, 2> press_x{}, press_y{}, release_x{}, release_y{};

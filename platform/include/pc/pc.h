@@ -4,6 +4,7 @@
 // only through this header (and pc/dos.h for files).
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -82,6 +83,9 @@ int getch();
 // BIOS teletype in graphics) and copied to the host's stdout or stderr.
 void con_write(std::string_view text, bool to_stderr = false);
 int con_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// printf into a string of the size it needs.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string vformat(const char* fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 int con_eprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Free far heap in bytes (a setting of the machine).

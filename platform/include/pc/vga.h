@@ -36,6 +36,7 @@ struct VgaGeometry {
 struct VgaBeam {
     uint64_t us = UINT64_MAX; // none yet
     uint64_t rate = 0;        // lines a second
+    uint64_t reciprocal = 0;  // ceil(2^40 / rate): divides by the rate with a multiply
     int lines = 0, retrace_start = 0;
     uint64_t line_abs = 0; // scan lines since power-on
     int line = 0;          // within the frame

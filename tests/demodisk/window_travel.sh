@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The demo disk folder copied elsewhere opens its windows under Xvfb: each
+# program finds the window module beside it, not where it was built. The
+# pricing program shows its main menu and ends on Alt-B Alt-Y Alt-E with
+# exit code 0. Exit 77 (skipped) when xvfb-run or xdotool are missing.
+set -u
+disk=$(realpath "$1")
+. "$(dirname "$0")/../common/xvfb_session.sh"
+xvfb_setup
+mkdir "$work/moved"
+cp -r "$disk"/. "$work/moved/"
+cat >"$work/session.sh" <<'INNER'
+set -u
+. "$XVFB_SESSION_LIB"
+cd "$1"
+start_program "$2/out.txt" ./QUOVANTD.EXE
+find_window QUOVANTD.EXE
+sleep 3
+for k in alt+b alt+y alt+e; do xdotool key --clearmodifiers "$k"; sleep 0.2; done
+finish "$2/out.txt"
+INNER
+xvfb_run 120 "$work/session.sh" "$work/moved" "$work"
+rc=$?
+echo "exit code $rc"
+[ $rc -eq 0 ] || exit 1
