@@ -7,6 +7,13 @@ set -u
 disk=$(realpath "$1")
 . "$(dirname "$0")/../common/xvfb_session.sh"
 xvfb_setup
+# No program of the disk names the module by the folder it was built in.
+for p in "$disk"/*.EXE; do
+  if grep -a -q -o "/[^[:cntrl:]]*libvpc_sdl_window\.so" "$p"; then
+    echo "$(basename "$p") names the window module by a path: $(grep -a -o "/[^[:cntrl:]]*libvpc_sdl_window\.so" "$p" | head -n1)"
+    exit 1
+  fi
+done
 mkdir "$work/moved"
 cp -r "$disk"/. "$work/moved/"
 cat >"$work/session.sh" <<'INNER'
