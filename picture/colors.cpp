@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/dos.h"
+#include "pc/pc.h"
 #include "vdb.h"
 
 namespace {
@@ -32,7 +33,7 @@ DbTable* seek_line(const std::string& code) {
 }
 
 void log_error(const char* fmt, const std::string& value) {
-    file_append_error_msg(vdb::format_text(fmt, value.c_str()));
+    file_append_error_msg(pc::format(fmt, value.c_str()));
     d4close_all(&Code_Base);
 }
 

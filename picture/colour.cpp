@@ -9,6 +9,7 @@
 #include "fnt_func.h"
 #include "getkey.h"
 #include "gfx13.h"
+#include "pc/pc.h"
 #include "resfile.h"
 #include "screens.h"
 #include "token.h"
@@ -156,10 +157,10 @@ int colour_screen(int) {
     if (s.blocks == nullptr || s.names == nullptr) s.n = 0;
     const int named = s.n; // names are freed by their real count
     const char* stem = current_stem();
-    ecp256_head_type* top = load_clip13(stem_name("t%s.ecl", stem).c_str());
-    s.body[0] = load_clip13(stem_name("b%s.ecl", stem).c_str());
+    ecp256_head_type* top = load_clip13(pc::format("t%s.ecl", stem).c_str());
+    s.body[0] = load_clip13(pc::format("b%s.ecl", stem).c_str());
     if (s.n > kPageSwatches) {
-        const std::string second = stem_name("b%ss.ecl", stem);
+        const std::string second = pc::format("b%ss.ecl", stem);
         if (is_single_page(second))
             s.n = kPageSwatches;
         else

@@ -20,7 +20,7 @@ sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import cars  # noqa: E402
-from demo_table import read_rows  # noqa: E402
+from demo_table import body_kind, read_rows  # noqa: E402
 
 ECL13, GLIB, RSVG, DB, WORK, WHEELBX, GLB = sys.argv[1:8]
 
@@ -195,7 +195,7 @@ def line_pictures(line, ramp, paints):
     name = line['MODLINENAM'].strip()
     make = line['MAKE'].strip()
     body_text = line.get('BODY', '')
-    kind = cars.body_type(body_text, name)
+    kind = body_kind(body_text, name)
     colour, brand = BRAND.get(make, (250, make.title()))
     ramp_of = (lambda k: ramp[k]) if ramp else silver
     stored = os.path.join(WORK, 'stored_%s.txt' % stem)
