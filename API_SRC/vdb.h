@@ -55,7 +55,6 @@ char** make_string_list(const std::vector<std::string>& items, int n);
 std::string field_text(DbField* f);                        // f4str copied; "" for a NULL field
 std::string trimmed(std::string_view s);                   // trailing blanks cut
 bool same_text_ci(std::string_view a, std::string_view b); // ASCII case-insensitive, same length
-std::string format_text(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Opens a table and selects its tag; NULL when either is missing.
 DbTable* open_with_tag(const char* name, const char* tag);
 // LABEL of the first n rows of a table in tag order from the top, trailing

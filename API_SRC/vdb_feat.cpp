@@ -1,4 +1,5 @@
 // Standard features of one model, grouped in FEAT_CAT order.
+#include "pc/pc.h"
 #include "vdb.h"
 
 using namespace vdb;
@@ -29,7 +30,7 @@ bool read_features(const std::vector<categories>& cats, const std::string& code,
     d4top(link);
     if (d4seek(link, code.c_str()) != 0) {
         file_append_error_msg(
-            format_text("Error locating mod code %s featlink.dbf (#1).", code.c_str()));
+            pc::format("Error locating mod code %s featlink.dbf (#1).", code.c_str()));
         return false;
     }
     DbTable* text = open_with_tag("FEATTEXT.DBF", "FEATTEXT");

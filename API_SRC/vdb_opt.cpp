@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "pc/pc.h"
 #include "vdb.h"
 
 using namespace vdb;
@@ -102,22 +103,22 @@ void build_standard_items(const PackageTables& tb, const std::string& mod, Optio
             if (autoselect(tb) != 'X') return;
             const std::string opt = text_of(tb.poption, "OPT_CODE");
             if (!count_option(tb, opt))
-                log_msg(format_text("Error option code %s option.dbf (#13).", opt.c_str()));
+                log_msg(pc::format("Error option code %s option.dbf (#13).", opt.c_str()));
         }))
-        log_msg(format_text("Error model code %s pkg code %s poption.dbf (#4).", mod.c_str(),
-                            p.pkg_code.c_str()));
+        log_msg(pc::format("Error model code %s pkg code %s poption.dbf (#4).", mod.c_str(),
+                           p.pkg_code.c_str()));
     if (!walk_package(tb, mod, p.pkg_code, [&] {
             if (autoselect(tb) != 'X') return;
             const std::string opt = text_of(tb.poption, "OPT_CODE");
             if (!find_option(tb, opt)) {
-                log_msg(format_text("Error option code %s in option.dbf (#6).", opt.c_str()));
+                log_msg(pc::format("Error option code %s in option.dbf (#6).", opt.c_str()));
                 return;
             }
             p.fixed_texts.push_back(option_text(tb));
             p.fixed_codes.push_back(opt);
         }))
-        log_msg(format_text("Error model code %s pkg code %s poption.dbf (#4.1).", mod.c_str(),
-                            p.pkg_code.c_str()));
+        log_msg(pc::format("Error model code %s pkg code %s poption.dbf (#4.1).", mod.c_str(),
+                           p.pkg_code.c_str()));
     p.num_fixed = static_cast<int16_t>(p.fixed_texts.size());
 }
 
@@ -127,7 +128,7 @@ int count_optional_items(const PackageTables& tb, const std::string& mod, Option
             if (autoselect(tb) != 'O') return;
             const std::string opt = text_of(tb.poption, "OPT_CODE");
             if (!count_option(tb, opt)) {
-                log_msg(format_text("Error option code %s in options.dbf (#8).", opt.c_str()));
+                log_msg(pc::format("Error option code %s in options.dbf (#8).", opt.c_str()));
                 return;
             }
             ++count;
@@ -136,11 +137,11 @@ int count_optional_items(const PackageTables& tb, const std::string& mod, Option
                 if (count_option(tb, add))
                     ++count;
                 else
-                    log_msg(format_text("Error option code %s options.dbf (#9).", add.c_str()));
+                    log_msg(pc::format("Error option code %s options.dbf (#9).", add.c_str()));
             });
         }))
-        log_msg(format_text("Error model code %s and pkg code %spoption.dbf#7).", mod.c_str(),
-                            p.pkg_code.c_str()));
+        log_msg(pc::format("Error model code %s and pkg code %spoption.dbf#7).", mod.c_str(),
+                           p.pkg_code.c_str()));
     return count;
 }
 
@@ -161,7 +162,7 @@ void fill_optional_items(const PackageTables& tb, const std::string& mod, Option
             if (autoselect(tb) != 'O') return;
             const std::string opt = text_of(tb.poption, "OPT_CODE");
             if (!find_option(tb, opt)) {
-                log_msg(format_text("Error option code %s in options.dbf #11).", opt.c_str()));
+                log_msg(pc::format("Error option code %s in options.dbf #11).", opt.c_str()));
                 return;
             }
             const std::string cls = text_of(tb.option, "CLASS");
@@ -171,15 +172,15 @@ void fill_optional_items(const PackageTables& tb, const std::string& mod, Option
             walk_item_rows(tb.coption, mod, p.pkg_code, opt, [&] {
                 const std::string add = text_of(tb.coption, "OPT_ADD");
                 if (!find_option(tb, add)) {
-                    log_msg(format_text("Error option code %s in options (#12).", add.c_str()));
+                    log_msg(pc::format("Error option code %s in options (#12).", add.c_str()));
                     return;
                 }
                 p.added_items[item].push_back(static_cast<int>(p.prices.size()));
                 add_item(p, add, option_text(tb), ' ', number_of(tb.coption, "PRICE"), 0);
             });
         }))
-        log_msg(format_text("Error model code %s,pkg code %spoption.dbf#10).", mod.c_str(),
-                            p.pkg_code.c_str()));
+        log_msg(pc::format("Error model code %s,pkg code %spoption.dbf#10).", mod.c_str(),
+                           p.pkg_code.c_str()));
     p.num_variable = static_cast<int16_t>(p.prices.size());
 }
 
@@ -241,7 +242,7 @@ int count_packages(DbTable* optionp, const std::string& mod) {
     if (optionp == nullptr) return -1;
     d4top(optionp);
     if (d4seek(optionp, mod.c_str()) != 0) {
-        log_msg(format_text("Err model code %s optionp.dbf options module#2", mod.c_str()));
+        log_msg(pc::format("Err model code %s optionp.dbf options module#2", mod.c_str()));
         return -1;
     }
     int count = 0;
@@ -353,7 +354,7 @@ void set_msrp_and_adjustment_values(int mll, int sty, int mod) {
     if (t != nullptr) {
         d4top(t);
         if (d4seek(t, key.c_str()) != 0) {
-            log_msg(format_text("Err mod code %s model.dbf options e#1.", key.c_str()));
+            log_msg(pc::format("Err mod code %s model.dbf options e#1.", key.c_str()));
         } else {
             MSRP = number_of(t, "MSRP");
             Lease_Adj[0] = number_of(t, "LEASE_ADJ1");

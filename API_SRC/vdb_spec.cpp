@@ -2,6 +2,7 @@
 // SPEC.DBF lines, labelled by MODELLAB.DBF, grouped in SPEC_CAT order.
 #include <array>
 
+#include "pc/pc.h"
 #include "vdb.h"
 
 using namespace vdb;
@@ -27,9 +28,9 @@ bool read_spec_lines(int mll, int sty, int mod, std::vector<spec_line>& kept) {
     // first model.
     const std::string key = build_mll_sty_mod_key(mll, sty, mod);
     if (key.empty() || d4seek(model, key.c_str()) != 0) {
-        file_append_error_msg(format_text("Error locating specification data for mll==%d, "
-                                          "sty==%d, mod==%d in model.dbf (#1).",
-                                          mll, sty, mod));
+        file_append_error_msg(pc::format("Error locating specification data for mll==%d, "
+                                         "sty==%d, mod==%d in model.dbf (#1).",
+                                         mll, sty, mod));
         return false;
     }
     DbTable* spec = openDbfFile("SPEC.DBF");
@@ -51,8 +52,8 @@ bool read_spec_lines(int mll, int sty, int mod, std::vector<spec_line>& kept) {
         d4top(spec);
         if (d4seek(spec, code.c_str()) != 0) {
             file_append_error_msg(
-                format_text("Error locating specification data for %s, field==%d (#2).",
-                            code.c_str(), field_no));
+                pc::format("Error locating specification data for %s, field==%d (#2).",
+                           code.c_str(), field_no));
         } else {
             kept.push_back(
                 {trimmed(field_text(type)), trimmed(field_text(text)), trimmed(field_text(label))});

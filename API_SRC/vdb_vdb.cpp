@@ -1,6 +1,5 @@
 // Database context, make switches, error log and the small shared routines.
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,8 +109,8 @@ std::string date_time_text(const pc::DateTime& t) {
                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const char* day = days[(t.weekday % 7 + 7) % 7];
     const char* month = months[((t.month - 1) % 12 + 12) % 12];
-    return format_text("%.3s %.3s %2d %02d:%02d:%02d %d", day, month, t.day, t.hour, t.minute,
-                       t.second, t.year);
+    return pc::format("%.3s %.3s %2d %02d:%02d:%02d %d", day, month, t.day, t.hour, t.minute,
+                      t.second, t.year);
 }
 
 } // namespace
@@ -290,14 +289,6 @@ char** read_labels(const char* table, const char* tag, int n) {
     }
     d4close_all(&Code_Base);
     return make_string_list(labels, n);
-}
-
-std::string format_text(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    std::string out = pc::vformat(fmt, ap);
-    va_end(ap);
-    return out;
 }
 
 } // namespace vdb

@@ -1,7 +1,6 @@
 #include "fldedit.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,13 +60,6 @@ bool wants_commas(const field* f) {
     return is_string(f->type) ? reverse : !reverse;
 }
 
-std::string format(const char* fmt, auto... args) {
-    const int n = std::snprintf(nullptr, 0, fmt, args...);
-    std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    std::snprintf(s.data(), s.size() + 1, fmt, args...);
-    return s;
-}
-
 // Commas into `text` in place, as insert_commas(text, text, n) does.
 void add_commas(std::string& text, int n) {
     std::vector<char> out(text.size() + static_cast<size_t>(n > 0 ? n : 0) + 2, '\0');
@@ -85,20 +77,21 @@ std::string value_text(field* f, int w) {
         return s.data();
     }
     case FE_LONG:
-        return format("%*ld", w, static_cast<long>(*static_cast<int32_t*>(f->address)));
+        return pc::format("%*ld", w, static_cast<long>(*static_cast<int32_t*>(f->address)));
     case FE_WORD:
-        return format("%*d", w, *static_cast<int16_t*>(f->address));
+        return pc::format("%*d", w, *static_cast<int16_t*>(f->address));
     case FE_BYTE:
-        return format("%*d", w, *static_cast<uint8_t*>(f->address));
+        return pc::format("%*d", w, *static_cast<uint8_t*>(f->address));
     case FE_FLOAT:
-        return format("%*.*f", w, prec, static_cast<double>(*static_cast<float*>(f->address)));
+        return pc::format("%*.*f", w, prec, static_cast<double>(*static_cast<float*>(f->address)));
     case FE_DOUBLE:
-        return format("%*.*f", w, prec, *static_cast<double*>(f->address));
+        return pc::format("%*.*f", w, prec, *static_cast<double*>(f->address));
     case FE_DOLLAR:
-        return format("$%*.*f", w - 1, prec, static_cast<double>(*static_cast<float*>(f->address)));
+        return pc::format("$%*.*f", w - 1, prec,
+                          static_cast<double>(*static_cast<float*>(f->address)));
     case FE_PERCENT:
-        return format("%*.*f%%", w - 1, prec,
-                      static_cast<double>(*static_cast<float*>(f->address)) * 100.0);
+        return pc::format("%*.*f%%", w - 1, prec,
+                          static_cast<double>(*static_cast<float*>(f->address)) * 100.0);
     }
     return {};
 }

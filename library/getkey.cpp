@@ -60,6 +60,29 @@ bool quit_sequence_done(int key, int& last) {
     return done;
 }
 
+void shared_hidden_keys(int key, int& last) {
+    if (quit_sequence_done(key, last)) {
+        vmode(2);
+        quit_to_text();
+    }
+    switch (key) {
+    case KEY_ALT_D:
+        DELAY_SCALE_FACTOR = 0;
+        break;
+    case KEY_ALT_N:
+        DELAY_SCALE_FACTOR = 1;
+        break;
+    case KEY_CTRL_LEFT:
+        global_single_step = 1;
+        break;
+    case KEY_CTRL_RIGHT:
+        global_single_step = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 void quit_to_text() {
     vmode(0);
     put_cursor(0, 0);

@@ -130,6 +130,10 @@ extern int (*get_key_extend)(int code);
 // goes through here, `last` keeps the sequence between calls; true when the
 // key completes it.
 bool quit_sequence_done(int key, int& last);
+// The hidden keys both programs' key hooks share: the quit sequence above
+// ends the program in text mode; Alt-D/Alt-N switch slow typing off/on,
+// Ctrl-Left/Ctrl-Right single-stepping of delays on/off.
+void shared_hidden_keys(int key, int& last);
 // Text mode, the cursor home, exit code 0.
 [[noreturn]] void quit_to_text();
 

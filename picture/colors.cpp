@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/dos.h"
+#include "pc/pc.h"
 #include "vdb.h"
 
 namespace {
@@ -21,10 +22,10 @@ bool same_line(DbTable* t, const std::string& code) {
                              vdb::trimmed(code));
 }
 
-// COLORM (opened) positioned on the first row of the line; null when it
-// could not be opened or the line is not found, as in the kit's error state
-// that a table failing to open leaves.
-DbTable* seek_line(DbTable* t, const std::string& code) {
+// COLORM positioned on the first row of the line; null (tables closed) when
+// it cannot be opened or the line is not found.
+DbTable* seek_line(const std::string& code) {
+    DbTable* t = vdb::open_with_tag("COLORM.DBF", "COLORM");
     if (t == nullptr) return nullptr;
     d4top(t);
     if (d4seek(t, code.c_str()) != 0) return nullptr;
@@ -32,7 +33,7 @@ DbTable* seek_line(DbTable* t, const std::string& code) {
 }
 
 void log_error(const char* fmt, const std::string& value) {
-    file_append_error_msg(vdb::format_text(fmt, value.c_str()));
+    file_append_error_msg(pc::format(fmt, value.c_str()));
     d4close_all(&Code_Base);
 }
 
@@ -69,8 +70,7 @@ color_palette* get_model_line_colors(int mll, char*** names, int* count) {
     *count = 0;
     *names = nullptr;
     const std::string code = line_code(mll);
-    DbTable* t =
-        code.empty() ? nullptr : seek_line(vdb::open_with_tag("COLORM.DBF", "COLORM"), code);
+    DbTable* t = code.empty() ? nullptr : seek_line(code);
     if (t == nullptr) {
         log_error("Error locating model line %s in colorm.dbf for colors module (#2).", code);
         return nullptr;
@@ -92,25 +92,40 @@ color_palette* get_model_line_colors(int mll, char*** names, int* count) {
         if ((*names)[j] == nullptr) return fail(blocks, names, n, count);
     }
 
-    // Both tables open before the seek: a COLOR that cannot be opened fails
-    // the seek, and no colour goes on without its row and name.
-    t = vdb::open_with_tag("COLORM.DBF", "COLORM");
-    DbTable* color = vdb::open_with_tag("COLOR.DBF", "COLOR");
-    t = seek_line(t, code);
+    static const char* const kLineError =
+        "Error locating model line %s in colorm.dbf for colors module (#3).";
+    static const char* const kColourError =
+        "Error locating color code %s in color.dbf for colors module (#4).";
+    t = seek_line(code);
     if (t == nullptr) {
-        log_error("Error locating model line %s in colorm.dbf for colors module (#3).", code);
+        log_error(kLineError, code);
         return fail(blocks, names, n, count);
     }
-    for (int j = 0; j < n && d4eof(t) == 0 && same_line(t, code); ++j) {
-        read_row(t, blocks[j]);
+    // A COLOR that cannot be opened leaves the kit's error in the context, after
+    // which no field can be read: the first colour's code is taken before.
+    const std::string first = vdb::field_text(d4field(t, "CLR_CODE"));
+    DbTable* color = vdb::open_with_tag("COLOR.DBF", "COLOR");
+    if (color == nullptr) {
+        log_error(kColourError, first);
+        return fail(blocks, names, n, count);
+    }
+    int read = 0;
+    while (read < n && d4eof(t) == 0 && same_line(t, code)) {
+        read_row(t, blocks[read]);
         const std::string clr = vdb::field_text(d4field(t, "CLR_CODE"));
-        if (color == nullptr || !read_name(color, clr, (*names)[j])) {
-            log_error("Error locating color code %s in color.dbf for colors module (#4).", clr);
+        if (!read_name(color, clr, (*names)[read])) {
+            log_error(kColourError, clr);
             return fail(blocks, names, n, count);
         }
+        ++read;
         if (d4skip(t, 1) != 0) break;
     }
     d4close_all(&Code_Base);
+    // Rows that cannot be read back would show as black paints without names.
+    if (read < n) {
+        log_error(kLineError, code);
+        return fail(blocks, names, n, count);
+    }
     *count = n;
     return blocks;
 }

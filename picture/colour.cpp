@@ -9,6 +9,7 @@
 #include "fnt_func.h"
 #include "getkey.h"
 #include "gfx13.h"
+#include "pc/pc.h"
 #include "resfile.h"
 #include "screens.h"
 #include "token.h"
@@ -72,9 +73,14 @@ void hide_unused(const colour_state& s) {
     if (s.n <= kPageSwatches) box13(kPanelColour, 263, 148, 313, 165, 1);
 }
 
-// The key legend says what the page keys do on this line and page: nothing
-// for a line with one page, on to the second page or back to the first.
+// The key legend says what the keys do on this line and page: only Esc
+// without paints; the page keys nothing for a line with one page, else on to
+// the second page or back to the first.
 void show_legend(const colour_state& s) {
+    if (s.n == 0) {
+        show_ui_node("colorwhl_none");
+        return;
+    }
     show_ui_node("colorwhl");
     if (s.n > kPageSwatches) do_node(s.page == 0 ? "colorwhl_more" : "colorwhl_back");
 }
@@ -156,10 +162,10 @@ int colour_screen(int) {
     if (s.blocks == nullptr || s.names == nullptr) s.n = 0;
     const int named = s.n; // names are freed by their real count
     const char* stem = current_stem();
-    ecp256_head_type* top = load_clip13(stem_name("t%s.ecl", stem).c_str());
-    s.body[0] = load_clip13(stem_name("b%s.ecl", stem).c_str());
+    ecp256_head_type* top = load_clip13(pc::format("t%s.ecl", stem).c_str());
+    s.body[0] = load_clip13(pc::format("b%s.ecl", stem).c_str());
     if (s.n > kPageSwatches) {
-        const std::string second = stem_name("b%ss.ecl", stem);
+        const std::string second = pc::format("b%ss.ecl", stem);
         if (is_single_page(second))
             s.n = kPageSwatches;
         else

@@ -1,5 +1,4 @@
 // List panels and the one-of-N chooser built on them.
-#include <cstdio>
 #include <vector>
 
 #include "fnt_func.h"
@@ -15,13 +14,6 @@ int font_height() {
 
 int row_pitch() {
     return glob_fnt_ctrl.font ? glob_fnt_ctrl.font->height + glob_fnt_ctrl.font->h_gap : 0;
-}
-
-std::string stem_name(const char* pattern, const char* stem) {
-    const int n = std::snprintf(nullptr, 0, pattern, stem);
-    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    std::snprintf(out.data(), out.size() + 1, pattern, stem);
-    return out;
 }
 
 const char* current_stem() {

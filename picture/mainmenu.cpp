@@ -7,6 +7,7 @@
 #include "fnt_func.h"
 #include "getkey.h"
 #include "gfx13.h"
+#include "pc/pc.h"
 #include "screens.h"
 #include "vakoglim.h"
 #include "validkey.h"
@@ -68,7 +69,7 @@ void set_button_touch(const button_clips& b) {
 } // namespace
 
 void draw_menu_bottom() {
-    ecp256_head_type* car = load_clip13(stem_name("t%s.ecl", current_stem()).c_str());
+    ecp256_head_type* car = load_clip13(pc::format("t%s.ecl", current_stem()).c_str());
     ecp256_head_type* bottom = load_clip13("bottom.ecl");
     ecp256_head_type* show = load_clip13("show.ecl");
     closing_wipe(0, 20);

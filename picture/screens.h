@@ -16,8 +16,6 @@ constexpr int kFirstTouch = 193;
 int font_height();
 int row_pitch();
 
-// A clip name made from a pattern with one %s (the model line's stem).
-std::string stem_name(const char* pattern, const char* stem);
 // The picture stem of the current model line ("" when there is none).
 const char* current_stem();
 

@@ -16,6 +16,7 @@
 #include "getkey.h"
 #include "mainmenu.h"
 #include "mouse.h"
+#include "pc/pc.h"
 #include "quoved.h"
 #include "resfile.h"
 #include "screen.h"
@@ -353,7 +354,7 @@ int get_model_text() {
             prices[i] = vdb::new_c_string(" n/a");
         }
         const std::string row =
-            vdb::format_text("%s \\x506\\%s", names[i] ? names[i] : "", prices[i] ? prices[i] : "");
+            pc::format("%s \\x506\\%s", names[i] ? names[i] : "", prices[i] ? prices[i] : "");
         model_text[i] = vdb::new_c_string(row);
     }
     return 1;

@@ -153,8 +153,8 @@ bool build_model_line_lists() {
         const char* r = ranges[i] ? ranges[i] : "";
         if (std::strlen(r) >= 5 && blank5(r)) r = " n/a";
         const std::string row =
-            vdb::format_text("%s \\x438\\%s", model_line_names[i] ? model_line_names[i] : "",
-                             one_price_or_range(r).c_str());
+            pc::format("%s \\x438\\%s", model_line_names[i] ? model_line_names[i] : "",
+                       one_price_or_range(r).c_str());
         model_line_text[i] = vdb::new_c_string(row);
     }
     kill_char_array(&ranges, num_modline);

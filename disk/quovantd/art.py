@@ -5,6 +5,7 @@
 import math
 
 from anim import FRAME_FEATURES, all_frames
+from demo_table import body_kind
 from palette import C
 from layout import PICTURES, CAR, FRAME, MAIN_BUTTONS, SUMMARY_PANEL
 
@@ -236,21 +237,9 @@ def helpback():
 
 # ------------------------------------------------------------------ cars
 
-BODY_WORDS = [("sport utility", "suv"), ("utility", "suv"), ("minivan", "van"),
-              ("pickup", "pickup"), ("convertible", "convertible"), ("speedster", "convertible"),
-              ("roadster", "convertible"), ("fastback", "coupe"), ("coupe", "coupe"),
-              ("wagon", "wagon"), ("hatchback", "wagon"), ("van", "van"), ("sedan", "sedan")]
-
-
-def body_of(desc, name=""):
-    """Body type of a model line from its body description: the first body word in it."""
-    text_ = (desc + " " + name).lower()
-    best, at = "sedan", len(text_) + 1
-    for word, body in BODY_WORDS:
-        i = text_.find(word)
-        if 0 <= i < at:
-            best, at = body, i
-    return best
+# The outline each body kind is drawn with.
+OUTLINE = {"minivan": "van", "cargo": "van", "utility2": "suv", "utility": "suv",
+           "fastback": "coupe"}
 
 
 PAINTS = [("red", "darkred"), ("blue", "steel"), ("lightsilver", "grey"), ("green", "charcoal"),
@@ -638,7 +627,8 @@ def all_pictures(lines):
     p["ADDCHARG"] = addcharg()
     p.update(all_frames())
     for i, (clip, desc, name) in enumerate(lines):
-        p[clip + "16"] = car(body_of(desc, name), i, desc)
+        kind = body_kind(desc, name)
+        p[clip + "16"] = car(OUTLINE.get(kind, kind), i, desc)
     return p
 
 

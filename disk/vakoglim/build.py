@@ -20,7 +20,7 @@ sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import cars  # noqa: E402
-from demo_table import read_rows  # noqa: E402
+from demo_table import body_kind, read_rows  # noqa: E402
 
 ECL13, GLIB, RSVG, DB, WORK, WHEELBX, GLB = sys.argv[1:8]
 
@@ -165,12 +165,9 @@ BRAND = {'VAKO': (250, 'Vako'), 'SELVANE': (251, 'Selvane'), 'CORLASK': (252, 'C
 def line_paints():
     """Per model-line code its COLORM paints, each 70 (r, g, b) entries."""
     paints = {}
-    with open(os.path.join(DB, 'COLORM.txt'), encoding='latin-1') as f:
-        for raw in f:
-            if raw.startswith('ROW '):
-                vals = raw[4:].rstrip('\n').split('|')
-                v = [int(x) for x in vals[2:212]]
-                paints.setdefault(vals[0], []).append([(v[i], v[70 + i], v[140 + i]) for i in range(70)])
+    for row in read_rows(os.path.join(DB, 'COLORM.txt')):
+        ramp = [tuple(int(row['%s%02d' % (ch, i)]) for ch in 'RGB') for i in range(70)]
+        paints.setdefault(row['MLL_CODE'], []).append(ramp)
     return paints
 
 
@@ -195,7 +192,7 @@ def line_pictures(line, ramp, paints):
     name = line['MODLINENAM'].strip()
     make = line['MAKE'].strip()
     body_text = line.get('BODY', '')
-    kind = cars.body_type(body_text, name)
+    kind = body_kind(body_text, name)
     colour, brand = BRAND.get(make, (250, make.title()))
     ramp_of = (lambda k: ramp[k]) if ramp else silver
     stored = os.path.join(WORK, 'stored_%s.txt' % stem)

@@ -97,21 +97,6 @@ CLASS_LENGTH = (('subcompact', 0.86), ('compact', 0.95), ('mid-size', 1.0), ('fu
                 ('heavy-duty', 1.06))
 
 
-def body_type(body_text, name):
-    """The outline for a model line's body text (its name settles the rest)."""
-    t = ' ' + body_text.lower()
-    if 'speedster' in name.lower():
-        return 'convertible'
-    for word, kind in (('convertible', 'convertible'),
-                       ('minivan', 'minivan'), ('compact van', 'minivan'), ('cargo van', 'cargo'),
-                       (' van', 'van'), ('wagon', 'wagon'), ('pickup', 'pickup'),
-                       ('2-door compact sport utility', 'utility2'), ('sport utility', 'utility'),
-                       ('fastback', 'fastback'), ('coupe', 'coupe')):
-        if word in t:
-            return kind
-    return 'sedan'
-
-
 def stretch(body_text):
     t = body_text.lower()
     for word, f in CLASS_LENGTH:

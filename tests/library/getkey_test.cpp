@@ -264,6 +264,40 @@ TEST_F(KeyTest, KeydelayByVariant) {
     EXPECT_TRUE(g_hooked.empty());
 }
 
+// The hidden keys of both programs' hooks: the quit sequence needs Alt-B
+// Alt-Y Alt-E with nothing between; the switches set the delay flags.
+TEST_F(KeyTest, SharedHiddenKeys) {
+    const std::pair<std::vector<int>, bool> quits[] = {
+        {{KEY_ALT_B, KEY_ALT_Y, KEY_ALT_E}, true},
+        {{KEY_ALT_B, KEY_ALT_B, KEY_ALT_Y, KEY_ALT_E}, true},
+        {{'x', KEY_ALT_B, KEY_ALT_Y, KEY_ALT_E}, true},
+        {{KEY_ALT_Y, KEY_ALT_E}, false},
+        {{KEY_ALT_B, 'x', KEY_ALT_Y, KEY_ALT_E}, false},
+        {{KEY_ALT_B, KEY_ALT_Y, KEY_ALT_Y, KEY_ALT_E}, false},
+        {{KEY_ALT_B, KEY_ALT_E}, false},
+    };
+    for (const auto& [keys, quits_now] : quits) {
+        boot_machine();
+        int last = 0;
+        for (size_t i = 0; i + 1 < keys.size(); ++i) shared_hidden_keys(keys[i], last);
+        if (quits_now) {
+            EXPECT_EQ(exit_code_of([&] { shared_hidden_keys(keys.back(), last); }), 0);
+            EXPECT_EQ(vmode_ask(), 0);
+        } else {
+            shared_hidden_keys(keys.back(), last);
+        }
+    }
+    int last = 0;
+    shared_hidden_keys(KEY_ALT_D, last);
+    EXPECT_EQ(DELAY_SCALE_FACTOR, 0);
+    shared_hidden_keys(KEY_ALT_N, last);
+    EXPECT_EQ(DELAY_SCALE_FACTOR, 1);
+    shared_hidden_keys(KEY_CTRL_LEFT, last);
+    EXPECT_EQ(global_single_step, 1);
+    shared_hidden_keys(KEY_CTRL_RIGHT, last);
+    EXPECT_EQ(global_single_step, 0);
+}
+
 struct TimeCase {
     int total, a, b, expect;
 };

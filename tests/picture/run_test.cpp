@@ -288,10 +288,9 @@ TEST(PictureRun, ColourScreenWithoutColours) {
 
 // A table that the disk cannot read (the machine's injected disk fault): the
 // kit reports it by name and waits for a key. One read at start-up leaves no
-// model lines, and the program hands over at once. The colour names, read by
-// the colour screen, leave the kit in its error state, so the colour rows are
-// not found: the colours module logs that, and the screen shows its pictures
-// in their own palette with no colour to choose, as for a line without colours.
+// model lines, and the program hands over at once; the colour names, read by
+// the colour screen, leave it without paints: the body in its picture's own
+// colours (not the black of paints never read), the first colour logged.
 TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
     const struct {
         const char* table;
@@ -324,15 +323,15 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         const auto panel = fixture_colour(248);
         EXPECT_EQ(colours.at(6, 148),
                   (std::array<uint8_t, 3>{dac8(panel[0]), dac8(panel[1]), dac8(panel[2])}));
-        expect_own_band(colours, "no colours");
+        expect_own_band(colours, "no paints");
         expect_own_band(r.screenshot("still"), "keys ignored");
-        EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
         const std::string log = r.errors_log();
-        EXPECT_NE(log.find("\r\n***\tError locating model line C01 in colorm.dbf for colors module "
-                           "(#3).\r\n\r\n"),
+        EXPECT_NE(log.find("\r\n***\tError locating color code P000 in color.dbf for colors "
+                           "module (#4).\r\n\r\n"),
                   std::string::npos)
             << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log; // one entry
+        EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "pc/pc.h"
 #include "vdb_test_util.h"
 
 using namespace vdbtest;
@@ -190,7 +191,7 @@ TEST_F(DemoDatabase, PictureProgramQueriesAndColoursReadClean) {
         EXPECT_FALSE(s.empty());
     std::vector<std::string> field_names;
     for (char ch : {'R', 'G', 'B'})
-        for (int i = 0; i < 70; ++i) field_names.push_back(format_text("%c%02d", ch, i));
+        for (int i = 0; i < 70; ++i) field_names.push_back(pc::format("%c%02d", ch, i));
     for (int mll = 0; mll < Num_Model_Lines; ++mll) {
         const std::string& code = Glob_Mod_Line_Table[mll].mll_code;
         DbTable* colorm = openDbfFile("COLORM");

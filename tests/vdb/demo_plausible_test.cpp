@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "pc/pc.h"
 #include "vdb_test_util.h"
 
 using namespace vdbtest;
@@ -139,7 +140,7 @@ std::vector<Ramp> read_ramps(const std::string& code) {
             Ramp r{};
             for (int i = 0; i < 70; ++i)
                 for (int ch = 0; ch < 3; ++ch)
-                    r[i][ch] = f4int(d4field(t, format_text("%c%02d", "RGB"[ch], i).c_str()));
+                    r[i][ch] = f4int(d4field(t, pc::format("%c%02d", "RGB"[ch], i).c_str()));
             out.push_back(r);
             if (d4skip(t, 1) != 0) break;
         }

@@ -1,4 +1,5 @@
 // Specification lines: placeholders, labels by position, category order.
+#include "pc/pc.h"
 #include "vdb_test_util.h"
 
 using namespace vdbtest;
@@ -85,11 +86,11 @@ TEST_F(SpecificationErrors, ATripleNamingNoModelIsLoggedAndGivesNull) {
         ASSERT_EQ(open_db(), 0);
         if (c.empty_line) Glob_Model_Style_Table[c.mll][c.sty].model_codes.clear();
         EXPECT_EQ(get_specification_data(c.mll, c.sty, c.mod), nullptr) << c.mll << c.sty << c.mod;
-        EXPECT_EQ(log_messages(db.log()),
-                  Strings{vdb::format_text(
-                      "Error locating specification data for mll==%d, sty==%d, mod==%d in "
-                      "model.dbf (#1).",
-                      c.mll, c.sty, c.mod)})
+        EXPECT_EQ(
+            log_messages(db.log()),
+            Strings{pc::format("Error locating specification data for mll==%d, sty==%d, mod==%d in "
+                               "model.dbf (#1).",
+                               c.mll, c.sty, c.mod)})
             << c.mll << c.sty << c.mod;
         VDBDeInitVakoDb();
         fs::remove(db.dir() / "ERRORS.LOG");
