@@ -81,13 +81,6 @@ field make_field(fld_type type, int len, int col, int row, int precision, void* 
                  .options = 0};
 }
 
-// The record that ends a field set.
-field fields_end() {
-    field f{};
-    f.len = -1;
-    return f;
-}
-
 field lease_fields[kFieldCount + 1] = {
     // The two amounts take 9 characters, room for 99,999.99 with its comma,
     // and end under the figures' right edge.
@@ -97,7 +90,7 @@ field lease_fields[kFieldCount + 1] = {
     make_field(FE_WORD, 3, 252, 285, 0, &lease_term_value, 2, 4, 4, 2, 4),
     make_field(FE_WORD, 3, 524, 285, 0, &purchase_term_value, 3, 5, 5, 3, 5),
     make_field(FE_DOUBLE, 5, 524, 310, 2, &lease_work.loan_rate, 4, 0, 0, 4, 0),
-    fields_end(),
+    entry_fields_end(),
 };
 
 btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, int8_t back) {

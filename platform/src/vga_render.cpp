@@ -135,8 +135,7 @@ struct Chain4Colours {
 // `width` pixels from address `row` (a multiple of four, so that pixel x lies
 // in plane x & 3). Those up to the end of the planes need no wrap: the vector
 // kernel takes whole steps of them, the rest go a group of four a turn, and
-// the pixels after the wrap one at a time. (A gather of colours by AVX2 is
-// slower than the plain loop.)
+// the pixels after the wrap one at a time.
 void chain4_run(const Vga& v, const Chain4Colours& c, uint16_t row, int width, uint32_t* out) {
     const int straight = std::min(width, 65536 - row) & ~3;
     const uint8_t* const at[4] = {&v.planes[0][row], &v.planes[1][row], &v.planes[2][row],
@@ -152,6 +151,10 @@ void chain4_run(const Vga& v, const Chain4Colours& c, uint16_t row, int width, u
     if (g_path == RenderPath::avx512)
         kernel(64, [&c](const uint8_t* const p[4], int steps, uint32_t* o) {
             render_rows::chain4_avx512(p, steps, c.channels, o);
+        });
+    if (g_path == RenderPath::avx2)
+        kernel(32, [&c](const uint8_t* const p[4], int steps, uint32_t* o) {
+            render_rows::chain4_avx2(p, steps, c.lut.data(), o);
         });
     for (; x < straight; x += 4)
         for (int p = 0; p < 4; ++p) out[x + p] = c.lut[at[p][x]];

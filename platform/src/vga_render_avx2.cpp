@@ -1,7 +1,13 @@
 // The planar 16-colour render 32 plane bytes (256 pixels) a step with AVX2:
 // the SSSE3 kernel's steps on both 128-bit lanes, with two cross-lane moves
-// so that each store holds eight neighbouring pixels.
+// so that each store holds eight neighbouring pixels. The chain-4 256-colour
+// render 32 pixels a step: vector shifts put the four planes' bytes in pixel
+// order, and the colours are looked up one by one into vector registers.
 #include "vga_render_rows.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -63,7 +69,53 @@ VPC_AVX2 Channels channels(const uint32_t lut[16]) {
     return {load(0), load(1), load(2), load(3)};
 }
 
+// The values of 32 chain-4 pixels in screen order: byte 4g of plane p is the
+// value of pixel 4g + p, so each doubleword of the planes gives one byte.
+VPC_AVX2 inline __m256i chain4_values(const uint8_t* const planes[4], std::size_t at) {
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    auto plane = [&](int p) VPC_AVX2 {
+        return _mm256_and_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes[p] + at)), low);
+    };
+    return _mm256_or_si256(
+        _mm256_or_si256(plane(0), _mm256_slli_epi32(plane(1), 8)),
+        _mm256_or_si256(_mm256_slli_epi32(plane(2), 16), _mm256_slli_epi32(plane(3), 24)));
+}
+
+// The colours of the four pixel values in `v` (the first in the low byte).
+VPC_AVX2 inline __m128i colours4(const uint32_t lut[256], uint32_t v) {
+    const uint32_t h = v >> 16;
+    __m128i c = _mm_cvtsi32_si128(static_cast<int>(lut[v & 0xFF]));
+    c = _mm_insert_epi32(c, static_cast<int>(lut[(v >> 8) & 0xFF]), 1);
+    c = _mm_insert_epi32(c, static_cast<int>(lut[h & 0xFF]), 2);
+    return _mm_insert_epi32(c, static_cast<int>(lut[h >> 8]), 3);
+}
+
 } // namespace
+
+// The pixel values of a block go through a buffer: read back as integers
+// once they are in the cache, which is faster than taking them out of the
+// vector registers (and than a gather, on the CPUs this was measured on).
+VPC_AVX2 void chain4_avx2(const uint8_t* const planes[4], int steps, const uint32_t lut[256],
+                          uint32_t* out) {
+    constexpr int kBlock = 32; // steps a block
+    alignas(32) uint8_t values[32 * kBlock];
+    for (int first = 0; first < steps; first += kBlock) {
+        const int n = std::min(kBlock, steps - first);
+        const std::size_t at = 32 * static_cast<std::size_t>(first);
+        for (int i = 0; i < n; ++i)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(values + 32 * i),
+                               chain4_values(planes, at + 32 * static_cast<std::size_t>(i)));
+        uint32_t* o = out + at;
+        for (int x = 0; x < 32 * n; x += 8) {
+            uint32_t a = 0, b = 0;
+            std::memcpy(&a, values + x, 4);
+            std::memcpy(&b, values + x + 4, 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + x),
+                                _mm256_set_m128i(colours4(lut, b), colours4(lut, a)));
+        }
+    }
+}
 
 VPC_AVX2 void planar16_avx2(const uint8_t* const planes[4], int chunks, const uint32_t lut[16],
                             uint32_t* out) {
@@ -112,6 +164,7 @@ bool have_avx2() {
 }
 
 void planar16_avx2(const uint8_t* const*, int, const uint32_t*, uint32_t*) {}
+void chain4_avx2(const uint8_t* const*, int, const uint32_t*, uint32_t*) {}
 
 } // namespace pc::render_rows
 

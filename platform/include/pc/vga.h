@@ -160,8 +160,8 @@ void vga_render_into(const Vga& v, FrameView out);
 
 // The planar 16-colour and chain-4 256-colour renders have a portable path
 // and vector ones for CPUs with SSSE3, AVX2 or AVX-512 with byte permutes
-// (planar: SSSE3 and AVX2 kernels, AVX-512 takes the AVX2 one; chain-4: an
-// AVX-512 kernel); the fastest the CPU has is chosen at start. Tests and
+// (planar: SSSE3 and AVX2 kernels, AVX-512 takes the AVX2 one; chain-4: AVX2
+// and AVX-512 kernels); the fastest the CPU has is chosen at start. Tests and
 // benchmarks pick one; false when the CPU lacks it.
 enum class RenderPath { portable, ssse3, avx2, avx512 };
 bool vga_use_render_path(RenderPath p);
