@@ -92,22 +92,40 @@ color_palette* get_model_line_colors(int mll, char*** names, int* count) {
         if ((*names)[j] == nullptr) return fail(blocks, names, n, count);
     }
 
+    static const char* const kLineError =
+        "Error locating model line %s in colorm.dbf for colors module (#3).";
+    static const char* const kColourError =
+        "Error locating color code %s in color.dbf for colors module (#4).";
     t = seek_line(code);
-    DbTable* color = vdb::open_with_tag("COLOR.DBF", "COLOR");
     if (t == nullptr) {
-        log_error("Error locating model line %s in colorm.dbf for colors module (#3).", code);
+        log_error(kLineError, code);
         return fail(blocks, names, n, count);
     }
-    for (int j = 0; j < n && d4eof(t) == 0 && same_line(t, code); ++j) {
-        read_row(t, blocks[j]);
+    // A COLOR that cannot be opened leaves the kit's error in the context, after
+    // which no field can be read: the first colour's code is taken before.
+    const std::string first = vdb::field_text(d4field(t, "CLR_CODE"));
+    DbTable* color = vdb::open_with_tag("COLOR.DBF", "COLOR");
+    if (color == nullptr) {
+        log_error(kColourError, first);
+        return fail(blocks, names, n, count);
+    }
+    int read = 0;
+    while (read < n && d4eof(t) == 0 && same_line(t, code)) {
+        read_row(t, blocks[read]);
         const std::string clr = vdb::field_text(d4field(t, "CLR_CODE"));
-        if (color == nullptr || !read_name(color, clr, (*names)[j])) {
-            log_error("Error locating color code %s in color.dbf for colors module (#4).", clr);
+        if (!read_name(color, clr, (*names)[read])) {
+            log_error(kColourError, clr);
             return fail(blocks, names, n, count);
         }
+        ++read;
         if (d4skip(t, 1) != 0) break;
     }
     d4close_all(&Code_Base);
+    // Rows that cannot be read back would show as black paints without names.
+    if (read < n) {
+        log_error(kLineError, code);
+        return fail(blocks, names, n, count);
+    }
     *count = n;
     return blocks;
 }

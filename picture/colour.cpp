@@ -73,9 +73,14 @@ void hide_unused(const colour_state& s) {
     if (s.n <= kPageSwatches) box13(kPanelColour, 263, 148, 313, 165, 1);
 }
 
-// The key legend says what the page keys do on this line and page: nothing
-// for a line with one page, on to the second page or back to the first.
+// The key legend says what the keys do on this line and page: only Esc
+// without paints; the page keys nothing for a line with one page, else on to
+// the second page or back to the first.
 void show_legend(const colour_state& s) {
+    if (s.n == 0) {
+        show_ui_node("colorwhl_none");
+        return;
+    }
     show_ui_node("colorwhl");
     if (s.n > kPageSwatches) do_node(s.page == 0 ? "colorwhl_more" : "colorwhl_back");
 }

@@ -75,16 +75,9 @@ field make_field(int k) {
                  .options = 0};
 }
 
-// The record that ends a field set.
-field fields_end() {
-    field f{};
-    f.len = -1;
-    return f;
-}
-
 field detail_fields[kFieldCount + 1] = {
-    make_field(0), make_field(1), make_field(2), make_field(3),
-    make_field(4), make_field(5), fields_end(),
+    make_field(0), make_field(1), make_field(2),      make_field(3),
+    make_field(4), make_field(5), entry_fields_end(),
 };
 
 btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, int8_t back) {

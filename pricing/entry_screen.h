@@ -26,6 +26,13 @@ struct entry_screen {
     bool restore_pending = false;
 };
 
+// The record that ends a field set.
+inline field entry_fields_end() {
+    field f{};
+    f.len = -1;
+    return f;
+}
+
 // The button processor of such a screen; 1 for every action.
 int entry_button(entry_screen& s, Act_t action, btn_s* button);
 // The key source while a field has the focus: the key that ended its edit,

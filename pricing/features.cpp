@@ -1,7 +1,9 @@
 // The features page: the standard features of the chosen model under their
 // category headings, each label wrapped in a left column beside its wrapped
-// description, in pages of 20 rows that overlap by one. Alt-H opens the
-// feature animations.
+// description, in pages of at most 20 rows. A page holds whole entries (an
+// entry is a label with all the lines of its descriptions; a category heading
+// goes with the entry after it) and the next page begins with the last entry
+// of the one before. Alt-H opens the feature animations.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -25,8 +27,7 @@ namespace {
 
 int features_done = 0;
 int features_first = 0;
-int features_rows = 20;
-int features_last = -1;
+entry_pages features_pages;
 
 constexpr size_t kWorkLines = 20;
 std::vector<std::string> wrapped_label;
@@ -60,20 +61,26 @@ void show_button(int i, bool highlight) {
 }
 
 void show_page() {
-    DispInfo("SPECS1.ECL", "Feat_Spec setup", wrapped, features_first, features_rows, features_last,
-             32, 60);
+    DispInfo("SPECS1.ECL", "Feat_Spec setup", wrapped, features_first,
+             page_end(features_pages, features_first) - features_first + 1, features_pages.last, 32,
+             60);
 }
 
 void page_up() {
     if (features_first == 0) return;
-    features_first = features_first - features_rows >= 0 ? features_first - features_rows + 1 : 0;
+    features_first = previous_page(features_pages, features_first);
     show_page();
 }
 
 void page_down() {
-    if (features_first + features_rows - 1 >= features_last) return;
-    features_first += features_rows - 1;
+    const int next = next_page(features_pages, features_first);
+    if (next < 0) return;
+    features_first = next;
     show_page();
+}
+
+void start_entry() {
+    features_pages.starts.push_back(static_cast<int>(wrapped.size()));
 }
 
 void add_line(const std::string& line) {
@@ -123,10 +130,13 @@ int Get_Features_DB() {
     const std::vector<feature_record> records = VDBGetFeatures(MODEL_LINE, 0, MODEL);
     if (records.empty()) return 0;
     wrapped.clear();
+    features_pages.starts.clear();
     std::string category, label, this_label, description;
     for (const feature_record& r : records) {
         // A category or label is new when its whole text differs.
-        if (r.cat_text != category) {
+        const bool new_category = r.cat_text != category;
+        if (new_category) {
+            start_entry();
             add_line("\\n");
             add_line("\\c15\\" + r.cat_text);
             category = r.cat_text;
@@ -134,6 +144,7 @@ int Get_Features_DB() {
         split_feature(r.feat_text, this_label, description);
         const bool new_label = this_label != label;
         if (new_label) {
+            if (!new_category) start_entry();
             label = this_label;
             do_label(label.c_str());
         }
@@ -144,7 +155,10 @@ int Get_Features_DB() {
             for (const std::string& l : wrapped_text) add_line(l);
         }
     }
-    return static_cast<int>(wrapped.size());
+    // Entries past the last line that fits were dropped.
+    const int n = static_cast<int>(wrapped.size());
+    std::erase_if(features_pages.starts, [n](int start) { return start >= n; });
+    return n;
 }
 
 void features_setup() {
@@ -197,10 +211,10 @@ int features_button(Act_t action, btn_s* button) {
 int features(int) {
     features_done = 0;
     features_first = 0;
-    features_rows = 20;
+    features_pages.rows = 20;
     features_setup();
     const int n = Get_Features_DB();
-    features_last = n - 1;
+    features_pages.last = n - 1;
     if (n > 0) {
         show_page();
         while (!features_done) {
@@ -217,6 +231,7 @@ int features(int) {
     wrapped_label.clear();
     wrapped_text.clear();
     wrapped.clear();
+    features_pages.starts.clear();
     lastNode = 6;
     return features_done;
 }

@@ -113,10 +113,11 @@ std::string total_text(double total, bool cut) {
     return out;
 }
 
-// The total beside the panel's dollar sign (at x 516); a credit's minus sign
-// goes before the dollar sign.
+// The total beside the panel's dollar sign (at x 521, its advance ending at
+// the total's 530, so "$175" reads as one text); a credit's minus sign goes
+// before the dollar sign.
 void draw_total(bool cut) {
-    constexpr int kDollarX = 516;
+    constexpr int kDollarX = 521;
     const std::string t = total_text(std::fabs(total_add), cut);
     fnt_disp_para(530, 384, 15, t.c_str(), static_cast<int>(t.size()), 0);
     if (total_add < 0) fnt_disp_para(kDollarX - fnt_str_len("-") - 1, 384, 15, "-", 1, 0);

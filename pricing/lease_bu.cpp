@@ -15,6 +15,7 @@
 
 #include "commas.h"
 #include "detail.h"
+#include "drawlog.h"
 #include "driver.h"
 #include "ecp_func.h"
 #include "ega_util.h"
@@ -80,13 +81,6 @@ field make_field(fld_type type, int len, int col, int row, int precision, void* 
                  .options = 0};
 }
 
-// The record that ends a field set.
-field fields_end() {
-    field f{};
-    f.len = -1;
-    return f;
-}
-
 field lease_fields[kFieldCount + 1] = {
     // The two amounts take 9 characters, room for 99,999.99 with its comma,
     // and end under the figures' right edge.
@@ -96,7 +90,7 @@ field lease_fields[kFieldCount + 1] = {
     make_field(FE_WORD, 3, 252, 285, 0, &lease_term_value, 2, 4, 4, 2, 4),
     make_field(FE_WORD, 3, 524, 285, 0, &purchase_term_value, 3, 5, 5, 3, 5),
     make_field(FE_DOUBLE, 5, 524, 310, 2, &lease_work.loan_rate, 4, 0, 0, 4, 0),
-    fields_end(),
+    entry_fields_end(),
 };
 
 btn_s make_button(int key, int8_t l, int8_t r, int8_t u, int8_t d, int8_t tab, int8_t back) {
@@ -114,6 +108,13 @@ btn_s lease_buttons[kButtonCount] = {
 BtnGrp_s LBtnGrp = {kButtonCount, nullptr, lease_buttons, 0};
 
 const coord_stru kMessageBox = {160, 160, 320, 120, 479, 279};
+// On this screen the box lies in the band between the total and the terms,
+// clear of every row of text and of the terms' fields, and is wide enough
+// for each message's sentence to take one line.
+const coord_stru kLeaseMessageBox = {64, 198, 512, 84, 575, 281};
+constexpr int kLeaseMessageTop = 9;
+// The first row of text in the box at (160, 160) lies this far below its top.
+constexpr int kMessageTop = 28;
 
 void save_edit(int field);
 void restore_edit(int field);
@@ -179,7 +180,7 @@ int first_bad_field() {
 void ok_pressed() {
     const int bad = first_bad_field();
     if (bad >= 0) {
-        DialogBox(kMessageNodes[bad]);
+        DialogBox(kMessageNodes[bad], kLeaseMessageBox, kLeaseMessageTop);
         return;
     }
     commit();
@@ -300,7 +301,7 @@ int lease_field_check(char* text, int field, int, int key) {
     if (field < 0 || field >= kFieldCount) return 1;
     if (field == 0 && is_charges_sum_text(text)) return accepted();
     if (!lease_value_ok(field, text, lease_work.msrp)) {
-        DialogBox(kMessageNodes[field]);
+        DialogBox(kMessageNodes[field], kLeaseMessageBox, kLeaseMessageTop);
         return 0;
     }
     return accepted();
@@ -345,11 +346,26 @@ void DrawDEField(int x, int y, int len, int c1, int c2, int fill) {
 }
 
 void DialogBox(const char* node) {
+    DialogBox(node, kMessageBox, kMessageTop);
+}
+
+void DialogBox(const char* node, const coord_stru& box, int text_top) {
     pd_hide();
-    const coord_stru under = {160, 160, 326, 126, 485, 285};
+    // The box and its shadow's room.
+    const auto i16 = [](int v) { return static_cast<int16_t>(v); };
+    const coord_stru under = {
+        box.x1, box.y1, i16(box.width + 6), i16(box.height + 6), i16(box.x2 + 6), i16(box.y2 + 6)};
     ecp_head_type* saved = clip_from_screen(&under);
     static const int colours[3] = {8, 15, 7};
-    draw_raised_box(&kMessageBox, colours, 2);
+    draw_raised_box(&box, colours, 2);
+    if (drawlog_on) drawlog_fill(box.x1, box.y1, box.width, box.height, colours[0]);
+    // "MsgBox" sets the font and the text's place for the box at (160, 160).
+    do_node("MsgBox");
+    fnt_ctrl_stru& g = glob_fnt_ctrl;
+    g.cpx += box.x1 - kMessageBox.x1;
+    g.cpy += box.y1 + text_top - kMessageBox.y1 - kMessageTop;
+    g.lmarg += box.x1 - kMessageBox.x1;
+    g.rmarg += box.x2 - kMessageBox.x2;
     do_node(node);
     pd_show();
     get_key();

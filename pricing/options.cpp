@@ -100,9 +100,14 @@ int focus_width() {
     return columns.pitch > 60 ? columns.pitch - 4 : columns.pitch - 2;
 }
 
+// The focus rectangle's rows: the label's cell in the middle, clear of the
+// marks' parentheses above and below.
+constexpr int kFocusTop = 25;
+constexpr int kFocusHeight = 20;
+
 void package_focus(int p) {
-    set_rect_pel(static_cast<unsigned>(column_x(p) - 3), 22, static_cast<unsigned>(focus_width()),
-                 20, 15);
+    set_rect_pel(static_cast<unsigned>(column_x(p) - 3), kFocusTop,
+                 static_cast<unsigned>(focus_width()), kFocusHeight, 15);
 }
 
 const char* pep_name(int p) {
@@ -178,7 +183,7 @@ void draw_amounts(int packages) {
         columns.mark_centre[p] = amounts_right(p) - fnt_width('0') / 2;
         if (pep_price == nullptr || pep_save == nullptr) continue;
         const std::array<std::string, 3> texts = amount_texts(p);
-        const int ys[3] = {350, 365, 387};
+        const int ys[3] = {350, 367, 387};
         int widest = 0;
         for (int k = 0; k < 3; ++k) {
             const std::string& t = texts[static_cast<size_t>(k)];
@@ -371,7 +376,8 @@ int options(int) {
     // The labels' rectangles follow the columns of this visit.
     place_columns(shown);
     for (int p = 0; p < shown; ++p)
-        REPLACE_TP(kOptionKeys[4 + p], column_x(p) - 3, 22, column_x(p) - 4 + focus_width(), 41);
+        REPLACE_TP(kOptionKeys[4 + p], column_x(p) - 3, kFocusTop, column_x(p) - 4 + focus_width(),
+                   kFocusTop + kFocusHeight - 1);
 
     // Only the command buttons and the existing packages' labels are reached.
     options_last_button = shown + 3;

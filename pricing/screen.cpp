@@ -3,6 +3,7 @@
 // text pages, money texts and the ways pictures are put up.
 #include "screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -161,6 +162,41 @@ void word_wrap(std::string_view text, int left, int right, std::string_view firs
         pos = end;
     }
     finish("");
+}
+
+namespace {
+
+// The page line that begins the entry holding `line`.
+int entry_start(const entry_pages& p, int line) {
+    const auto it = std::upper_bound(p.starts.begin(), p.starts.end(), line);
+    return it == p.starts.begin() ? 0 : *(it - 1);
+}
+
+bool starts_entry(const entry_pages& p, int line) {
+    return std::binary_search(p.starts.begin(), p.starts.end(), line);
+}
+
+} // namespace
+
+int page_end(const entry_pages& p, int first) {
+    const int end = std::min(first + p.rows - 1, p.last);
+    if (end == p.last || starts_entry(p, end + 1)) return end;
+    const int cut = entry_start(p, end);
+    return cut > first ? cut - 1 : end;
+}
+
+int next_page(const entry_pages& p, int first) {
+    const int end = page_end(p, first);
+    if (end >= p.last) return -1;
+    const int last_entry = entry_start(p, end);
+    if (last_entry > first) return last_entry;
+    return starts_entry(p, end + 1) ? end + 1 : end;
+}
+
+int previous_page(const entry_pages& p, int first) {
+    int previous = 0;
+    for (int at = 0; at >= 0 && at < first; at = next_page(p, at)) previous = at;
+    return previous;
 }
 
 void show_pic(const char* name) {

@@ -57,6 +57,23 @@ void word_wrap(std::string_view text, int left, int right, std::string_view firs
                std::string_view cont_prefix, std::vector<std::string>& out, int max_lines,
                std::string_view separators = " ");
 
+// The pages of a text page made of entries (an entry: the page lines from one
+// of `starts` up to the next): a page holds whole entries, at most `rows`
+// lines, and the next page begins with the last entry of the one before; only
+// an entry taller than the window is split, its pages overlapping by one line.
+struct entry_pages {
+    std::vector<int> starts; // the page line each entry begins on, ascending
+    int rows = 20;
+    int last = -1; // the last page line
+};
+// The last line of the page that begins at `first`.
+int page_end(const entry_pages& p, int first);
+// The first line of the page after the one that begins at `first`, or -1.
+int next_page(const entry_pages& p, int first);
+// The first line of the page before the one that begins at `first` (0 at the
+// first page).
+int previous_page(const entry_pages& p, int first);
+
 // Loads a picture, shows it with effect 9 at its own position and frees it.
 void show_pic(const char* name);
 // The same at a position the program gives.

@@ -3,7 +3,7 @@
 // whole entries (an entry is a label with all the lines of its text) and the
 // next page begins with the last entry of the one before; only an entry taller
 // than the window is split, its pages overlapping by one row.
-#include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +19,7 @@ namespace {
 
 int specs_done = 0;
 int specs_first = 0;
-int specs_rows = 20;
-int specs_last = -1;
-std::vector<int> entry_starts; // the page line each entry begins on, ascending
+entry_pages specs_pages; // an entry: a label with all the lines of its text
 
 constexpr int kSpecsKeys[3] = {174, 175, 27};
 const char* const kSpecsPics[3][2] = {
@@ -33,50 +31,19 @@ btn_s specs_btns[3] = {
 };
 BtnGrp_s specs_group = {3, nullptr, specs_btns, 0};
 
-// The page line that begins the entry holding `row`.
-int entry_start(int row) {
-    const auto it = std::upper_bound(entry_starts.begin(), entry_starts.end(), row);
-    return it == entry_starts.begin() ? 0 : *(it - 1);
-}
-
-bool starts_entry(int row) {
-    return std::binary_search(entry_starts.begin(), entry_starts.end(), row);
-}
-
-// The last row of the page that begins at `first`: the end of the last entry
-// that fits in the window whole (the window's last row when the first entry
-// is taller than the window).
-int page_end(int first) {
-    const int end = std::min(first + specs_rows - 1, specs_last);
-    if (end == specs_last || starts_entry(end + 1)) return end;
-    const int cut = entry_start(end);
-    return cut > first ? cut - 1 : end;
-}
-
-// The first row of the page after the one that begins at `first`, or -1.
-int next_page(int first) {
-    const int end = page_end(first);
-    if (end >= specs_last) return -1;
-    const int last_entry = entry_start(end);
-    if (last_entry > first) return last_entry;
-    return starts_entry(end + 1) ? end + 1 : end;
-}
-
 void show_page() {
     DispInfo("SPECS1.ECL", "Feat_Spec setup", wrapped, specs_first,
-             page_end(specs_first) - specs_first + 1, specs_last, 32, 60);
+             page_end(specs_pages, specs_first) - specs_first + 1, specs_pages.last, 32, 60);
 }
 
 void page_up() {
     if (specs_first == 0) return;
-    int previous = 0;
-    for (int p = 0; p >= 0 && p < specs_first; p = next_page(p)) previous = p;
-    specs_first = previous;
+    specs_first = previous_page(specs_pages, specs_first);
     show_page();
 }
 
 void page_down() {
-    const int next = next_page(specs_first);
+    const int next = next_page(specs_pages, specs_first);
     if (next < 0) return;
     specs_first = next;
     show_page();
@@ -92,7 +59,7 @@ int Get_Specs_DB() {
     char** lines = get_specification_data(MODEL_LINE, 0, MODEL);
     if (lines == nullptr) return 0;
     wrapped.clear();
-    entry_starts.clear();
+    specs_pages.starts.clear();
     for (int i = 0; i < Max_Spec_Lines && lines[i] != nullptr && lines[i][0] != '\0'; ++i) {
         const std::string_view entry(lines[i]);
         const size_t colon = entry.find(':');
@@ -104,7 +71,7 @@ int Get_Specs_DB() {
         const std::string first = "\\c15\\" + std::string(entry.substr(0, colon)) + ":" + column;
         const size_t before = wrapped.size();
         word_wrap(text, kValueX, 635, first, column, wrapped, kMaxWrapped);
-        if (wrapped.size() > before) entry_starts.push_back(static_cast<int>(before));
+        if (wrapped.size() > before) specs_pages.starts.push_back(static_cast<int>(before));
     }
     kill_specification_data(&lines);
     return static_cast<int>(wrapped.size());
@@ -142,7 +109,7 @@ int specs_button(Act_t action, btn_s* button) {
 int specs(int) {
     specs_done = 0;
     specs_first = 0;
-    specs_rows = 20;
+    specs_pages.rows = 20;
     delete_tp_list();
     show_pic("bb3.ecl");
     set_screen_keys({174, 175, 27, 213, 196, 207});
@@ -152,7 +119,7 @@ int specs(int) {
     do_node("Specs tp");
     set_tp_on_rects(3, kSpecsKeys, 0);
     const int n = Get_Specs_DB();
-    specs_last = n - 1;
+    specs_pages.last = n - 1;
     if (n > 0) {
         show_page();
         while (!specs_done) {
@@ -167,7 +134,7 @@ int specs(int) {
         Buttons(B_TERMALL, nullptr, &specs_group);
     }
     wrapped.clear();
-    entry_starts.clear();
+    specs_pages.starts.clear();
     lastNode = 5;
     return specs_done;
 }

@@ -165,12 +165,9 @@ BRAND = {'VAKO': (250, 'Vako'), 'SELVANE': (251, 'Selvane'), 'CORLASK': (252, 'C
 def line_paints():
     """Per model-line code its COLORM paints, each 70 (r, g, b) entries."""
     paints = {}
-    with open(os.path.join(DB, 'COLORM.txt'), encoding='latin-1') as f:
-        for raw in f:
-            if raw.startswith('ROW '):
-                vals = raw[4:].rstrip('\n').split('|')
-                v = [int(x) for x in vals[2:212]]
-                paints.setdefault(vals[0], []).append([(v[i], v[70 + i], v[140 + i]) for i in range(70)])
+    for row in read_rows(os.path.join(DB, 'COLORM.txt')):
+        ramp = [tuple(int(row['%s%02d' % (ch, i)]) for ch in 'RGB') for i in range(70)]
+        paints.setdefault(row['MLL_CODE'], []).append(ramp)
     return paints
 
 

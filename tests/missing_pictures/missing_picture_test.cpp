@@ -137,7 +137,7 @@ TEST_P(MissingPicture, EndsWithTheLibraryReportOrLeavesTheTourAlone) {
                           << "\nkey space\n";
     std::string cmd = "cd '" + disk.dir.string() +
                       "' && env VPC_HOST=headless VPC_ECHO=0 VPC_SCRIPT=script.vpc "
-                      "VPC_SETTLE_US=2000000 VPC_END_US=3000000 VPC_SHOTS=. "
+                      "VPC_END_US=3000000 VPC_SHOTS=. "
                       "VPC_RECORD=record.txt ./" +
                       tour.program;
     for (const std::string& a : tour.args) cmd += " '" + a + "'";
@@ -189,7 +189,7 @@ TEST(WheelPicture, ThatDoesNotLoadEndsWithTheLibraryReport) {
         std::ofstream(disk.dir / "script.vpc") << "key space\n" << tour.script;
         std::string cmd = "cd '" + disk.dir.string() +
                           "' && env VPC_HOST=headless VPC_ECHO=0 VPC_SCRIPT=script.vpc "
-                          "VPC_SETTLE_US=2000000 VPC_END_US=3000000 VPC_RECORD=record.txt ";
+                          "VPC_END_US=3000000 VPC_RECORD=record.txt ";
         if (c.free_memory) cmd += std::string("VPC_FREEMEM=") + c.free_memory + " ";
         cmd += "./VAKOGLIM.EXE -n8 -c0 > out.txt 2>&1";
         const int status = std::system(cmd.c_str());

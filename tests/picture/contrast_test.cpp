@@ -177,13 +177,16 @@ TEST(PictureLegend, KeepsClearRowsBelowAndAbove) {
 // The colour screen's legend names the page key only where it works, and as
 // what it does on that page: on to more paints from the first page of a line
 // with two, back to the first paints from the second; nothing on a line with
-// one page.
+// one page; only Esc when the paints cannot be read (the colour names' table
+// unreadable: a key closes the kit's report).
 TEST(PictureLegend, ColourScreenSaysWhatThePageKeysDo) {
     const struct {
         const char* line;
         const char* keys; // after the colour screen opens
         std::vector<std::string> says, never;
+        const char* fault = "";
     } cases[] = {
+        {"-c13", "key space\n", {"Esc: back"}, {"repaint", "More", "PgDn", "PgUp"}, "COLOR.DBF"},
         {"-c13", "", {"repaint", "Esc", "PgDn/More: more paints"}, {"first paints", "PgUp"}},
         {"-c13", "key pgdn\n", {"repaint", "Esc", "PgUp/More: first paints"}, {"more", "PgDn"}},
         {"-c13", "key pgdn\nkey pgup\n", {"PgDn/More: more paints"}, {"first paints"}},
@@ -195,6 +198,7 @@ TEST(PictureLegend, ColourScreenSaysWhatThePageKeysDo) {
         SCOPED_TRACE(std::string(c.line) + " after \"" + c.keys + "\"");
         DiskRun r(kDemo);
         r.env("VPC_DRAWLOG", "1");
+        if (*c.fault != 0) r.env("VPC_FAULT", std::string("disk:") + c.fault);
         EXPECT_EQ(r.run({c.line}, std::string("key right\nkey enter\n") + c.keys + "shot s\n"), 86)
             << r.output();
         const std::string text = legend_text(record_of(r, "s"));

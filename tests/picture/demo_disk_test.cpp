@@ -70,8 +70,9 @@ TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     for (const std::string& n : names) EXPECT_GT(look_glib(n.c_str()), 0) << n;
     close_glibfile();
     ASSERT_EQ(res_open("vakoglim.res"), 0);
-    for (const char* node : {"ui_setup", "mainui", "vehicle_ui", "colorwhl", "colorwhl_more",
-                             "colorwhl_back", "profile_ui", "profile_heading", "profile", "help"})
+    for (const char* node :
+         {"ui_setup", "mainui", "vehicle_ui", "colorwhl", "colorwhl_none", "colorwhl_more",
+          "colorwhl_back", "profile_ui", "profile_heading", "profile", "help"})
         EXPECT_EQ(find_node(node), 1) << node;
     res_close();
     for (const char* f : {"TINY7.SET", "SMALL9.SET", "SYSSET.SET"})

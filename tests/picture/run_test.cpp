@@ -289,7 +289,8 @@ TEST(PictureRun, ColourScreenWithoutColours) {
 // A table that the disk cannot read (the machine's injected disk fault): the
 // kit reports it by name and waits for a key. One read at start-up leaves no
 // model lines, and the program hands over at once; the colour names, read by
-// the colour screen, leave that screen working without them.
+// the colour screen, leave it without paints: the body in its picture's own
+// colours (not the black of paints never read), the first colour logged.
 TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
     const struct {
         const char* table;
@@ -320,6 +321,11 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         const auto panel = fixture_colour(248);
         EXPECT_EQ(colours.at(6, 148),
                   (std::array<uint8_t, 3>{dac8(panel[0]), dac8(panel[1]), dac8(panel[2])}));
+        expect_own_band(colours, "no paints");
+        EXPECT_NE(r.errors_log().find(
+                      "Error locating color code P000 in color.dbf for colors module (#4)."),
+                  std::string::npos)
+            << r.errors_log();
         EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
     }
 }

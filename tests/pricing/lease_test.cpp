@@ -247,15 +247,22 @@ void PrintTo(const LeaseCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The message box: (160, 160) to (479, 279).
-std::optional<Image> box_area(const Disk& d, const std::string& shot) {
+// The message boxes: the calculator's in the band below its total, (64, 198)
+// to (575, 281); the additional charges' at (160, 160) to (479, 279).
+struct Box {
+    int x0, y0, x1, y1;
+};
+constexpr Box kLeaseBox = {64, 198, 576, 282};
+constexpr Box kDetailBox = {160, 160, 480, 280};
+
+std::optional<Image> box_area(const Disk& d, const std::string& shot, Box b = kDetailBox) {
     auto img = load_png(d.shot(shot));
     if (!img || img->width != 640 || img->height != 480) return std::nullopt;
     Image out;
-    out.width = 320;
-    out.height = 120;
-    for (int y = 160; y < 280; ++y)
-        for (int x = 160; x < 480; ++x)
+    out.width = b.x1 - b.x0;
+    out.height = b.y1 - b.y0;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x)
             for (int c = 0; c < 3; ++c)
                 out.rgb.push_back(img->rgb[static_cast<size_t>((y * img->width + x) * 3 + c)]);
     return out;
@@ -280,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PricingLease, ::testing::ValuesIn(lease_cases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // The box of a refused value shows its field's message: the same picture for
-// the same node, another one for each other node, and not the screen beneath.
+// the same node on the same screen, another one for each other node, and not
+// the screen beneath.
 TEST(PricingLeaseMessages, EachRefusedValueShowsItsFieldsNode) {
     std::map<std::string, std::vector<Image>> by_node;
     for (const LeaseCase& c : lease_cases) {
@@ -288,11 +296,12 @@ TEST(PricingLeaseMessages, EachRefusedValueShowsItsFieldsNode) {
         Disk d;
         ASSERT_EQ(d.start(kPointerAway + W + to_line0() + W + open_lease + c.script + quit), 0)
             << c.name;
-        const auto box = box_area(d, "box");
+        const bool on_detail = c.script.rfind(open_detail, 0) == 0;
+        const auto box = box_area(d, "box", on_detail ? kDetailBox : kLeaseBox);
         ASSERT_TRUE(box) << c.name;
-        by_node[c.node].push_back(*box);
+        by_node[std::string(c.node) + (on_detail ? " (additional charges)" : "")].push_back(*box);
     }
-    ASSERT_EQ(by_node.size(), 6u);
+    ASSERT_EQ(by_node.size(), 7u);
     std::vector<const Image*> firsts;
     for (const auto& [node, boxes] : by_node) {
         for (const Image& b : boxes) EXPECT_TRUE(b == boxes.front()) << node;

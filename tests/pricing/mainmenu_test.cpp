@@ -123,7 +123,7 @@ TEST(PricingMainMenu, ModelWithoutPackagesShowsNoPackage) {
     Disk d;
     d.start(kPointerAway + to_line0() + "shot before\nkey alt+m\nclick 300 236\nclick 300 356\n" +
                 kPointerAway + "key alt+o\nshot after\nkey alt+o\nshot packages\n",
-            {}, {"VPC_SETTLE_US=6000000"}); // two screens drawn before the last shot
+            {}, {});
     EXPECT_EQ(d.exit_code, 86) << d.records;
     const auto before = load_png(d.shot("before"));
     const auto after = load_png(d.shot("after"));

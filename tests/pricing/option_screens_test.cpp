@@ -167,14 +167,19 @@ TEST(PricingIndividualOptions, ChecksShowTheirPricesAndTotal) {
     for (const CheckCase& c : check_cases) {
         run_ind_opt(c.model, c.pep, c.script);
         EXPECT_EQ(total_add, c.total) << c.name;
-        // The total drawn beside the panel's dollar sign, a credit's minus
-        // sign before it.
+        // The total drawn right after the panel's dollar sign, with no blank
+        // between them ("$175" as one text), a credit's minus sign before it.
         std::string shown, sign;
+        draw_box dollar{};
         for (const draw_text_run& t : last_record.texts) {
             if (t.cell.y0 != 384) continue;
             if (t.cell.x0 == 530) shown = t.text;
-            if (t.text == "-" && t.cell.x1 <= 516) sign = t.text;
+            if (t.text == "$") dollar = t.cell;
         }
+        for (const draw_text_run& t : last_record.texts)
+            if (t.cell.y0 == 384 && t.text == "-" && t.cell.x1 <= dollar.x0) sign = t.text;
+        EXPECT_EQ(dollar.x1, 530) << c.name << ": the dollar sign's advance ends where the total "
+                                  << "begins";
         const long whole = std::lround(std::fabs(c.total));
         // Thousands apart by a comma.
         const std::string digits = std::to_string(whole);
@@ -280,7 +285,7 @@ TEST(PricingPackages, MarksAmountsAndTextsKeepToTheirColumns) {
         // The widest of each column's three amounts (right of the labels
         // before them), centred on its marks.
         const auto any = [](const std::string& t) { return !t.empty(); };
-        std::vector<draw_text_run> rows[3] = {runs(348, 366, 14, any), runs(363, 381, 14, any),
+        std::vector<draw_text_run> rows[3] = {runs(348, 366, 14, any), runs(365, 385, 14, any),
                                               runs(385, 403, 14, any)};
         for (auto& row : rows)
             std::erase_if(row, [](const draw_text_run& t) { return t.ink.x0 < 296; });
@@ -306,6 +311,55 @@ TEST(PricingPackages, MarksAmountsAndTextsKeepToTheirColumns) {
         ASSERT_NE(mark + 1, labels.end());
         EXPECT_EQ(mark->text, "(x)");
         EXPECT_GE((mark + 1)->ink.x0 - mark->ink.x1, 3) << (mark + 1)->text;
+    }
+}
+
+struct FocusCase {
+    const char* name;
+    int model;
+    int label_x; // a point of the second package's label
+};
+
+const FocusCase focus_cases[] = {
+    {"three packages", 0, 310 + 78},
+    {"five packages", 1, 310 + 64},
+};
+
+// The focus rectangle around a chosen package's label keeps clear of its
+// glyphs: no pixel of the labels' colour within two pixels of a label's ink
+// other than the labels' own.
+TEST(PricingPackages, FocusFrameClearOfTheLabel) {
+    for (const FocusCase& c : focus_cases) {
+        SCOPED_TRACE(c.name);
+        run_screen(c.model, 0,
+                   "click " + std::to_string(c.label_x) +
+                       " 33\nmove 5 470\nwait 3000\nshot focus\n",
+                   [] { options(0); });
+        const auto shot = load_png(shot_path("focus"));
+        ASSERT_TRUE(shot);
+        const auto labels = runs(18, 56, 15, [](const std::string& t) { return !t.empty(); });
+        ASSERT_FALSE(labels.empty());
+        auto pixel = [&](int x, int y) {
+            const size_t at = static_cast<size_t>((y * shot->width + x) * 3);
+            return (uint32_t{shot->rgb[at]} << 16) | (uint32_t{shot->rgb[at + 1]} << 8) |
+                   shot->rgb[at + 2];
+        };
+        // The labels' colour: the brightest pixel of the first label's ink.
+        uint32_t white = 0;
+        for (int y = labels[0].ink.y0; y < labels[0].ink.y1; ++y)
+            for (int x = labels[0].ink.x0; x < labels[0].ink.x1; ++x)
+                white = std::max(white, pixel(x, y));
+        auto in_a_label = [&](int x, int y) {
+            return std::any_of(labels.begin(), labels.end(), [&](const draw_text_run& t) {
+                return x >= t.ink.x0 && x < t.ink.x1 && y >= t.ink.y0 && y < t.ink.y1;
+            });
+        };
+        for (const draw_text_run& t : labels)
+            for (int y = t.ink.y0 - 2; y < t.ink.y1 + 2; ++y)
+                for (int x = t.ink.x0 - 2; x < t.ink.x1 + 2; ++x) {
+                    if (in_a_label(x, y)) continue;
+                    EXPECT_NE(pixel(x, y), white) << "at (" << x << "," << y << ") by " << t.text;
+                }
     }
 }
 

@@ -366,6 +366,62 @@ TEST(PricingPages, FeatureLabelBreaksAfterSlash) {
     EXPECT_NE(slash, joined) << "without the slash the word moves whole";
 }
 
+// A features page holds whole entries, as the specifications page does: a
+// label's wrapped description that does not fit on the page, or a category
+// heading with no entry after it on the page, goes to the next page, which
+// begins with the last entry of the one before; page up comes back.
+TEST(PricingPages, FeaturesPageKeepsAnEntryWhole) {
+    std::string four_rows;
+    for (int i = 0; i < 12; ++i) four_rows += "MMMMMMMMM ";
+    auto entries = [](const char* cat, int from, int n) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int k = from; k < from + n; ++k)
+            out.push_back({cat, "Feature " + std::to_string(k) + " - One"});
+        return out;
+    };
+    auto join_all = [](std::vector<std::vector<std::pair<std::string, std::string>>> parts) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const std::vector<std::string> ld(1, "LD");
+    auto rows = [&](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> out;
+        for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    auto n_ld = [](int n) { return std::vector<std::string>(static_cast<size_t>(n), "LD"); };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> features;
+        std::vector<std::string> first, after; // rows of the first page and after Alt-D
+    };
+    const Case cases[] = {
+        // Rows 0-1 the category, 2-18 one-line entries, 19-22 a wrapped one.
+        {"a description of four rows from row 19",
+         join_all(
+             {entries("EXT", 0, 17), {{"EXT", "Wrapped - " + four_rows}}, entries("EXT", 17, 2)}),
+         rows({{"", "H"}, n_ld(17)}), rows({ld, {"LD", "D", "D", "D"}, n_ld(2)})},
+        // Rows 0-1 the first category, 2-17 its entries, 18-19 the second one.
+        {"a category heading on row 19", join_all({entries("EXT", 0, 16), entries("INT", 16, 2)}),
+         rows({{"", "H"}, n_ld(16)}), rows({ld, {"", "H"}, n_ld(2)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Disk d;
+        make_tables(d, feature_tables(c.features));
+        ASSERT_EQ(d.start(start_at_line0() + "key alt+f\n" + W + "shot first\n" + "key alt+d\n" +
+                          W + "shot after\n" + "key alt+u\n" + W + "shot back\n" + quit),
+                  0)
+            << d.records;
+        const Image first = shot(d, "first");
+        EXPECT_EQ(feature_rows(first), c.first);
+        EXPECT_EQ(feature_rows(shot(d, "after")), c.after);
+        const Image back = shot(d, "back");
+        for (int r = 0; r < 20; ++r) EXPECT_EQ(band(back, r), band(first, r)) << "window row " << r;
+    }
+}
+
 // Machine time (µs) at which the input event of script line `line` came, from
 // the run's records; 0 when it never came.
 uint64_t input_time(const Disk& d, int line) {

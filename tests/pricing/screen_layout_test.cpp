@@ -57,6 +57,10 @@ struct ScreenCase {
     // its highlight form stem + "r"; "a|b" for a button of several looks).
     std::vector<const char*> buttons;
     std::vector<const char*> forbidden; // texts no run may read
+    // Texts that stand on one row: the middles of their ink within a pixel.
+    std::vector<std::pair<const char*, const char*>> same_row = {};
+    // Between two runs, one above the other, at least this many pixels.
+    int row_gap = 0;
 };
 
 // Defects of screens that another change is fixing: the case runs, but its
@@ -88,6 +92,11 @@ std::vector<ScreenCase> cases() {
     const std::vector<Column> model_columns = {{150, 430}, {430, 572}};
     const std::vector<Column> profile_columns = {{110, 302}, {310, 630}};
     const std::vector<Column> spec_columns = {{24, 208}, {216, 636}};
+    // The packages' amounts: each label beside its explanation.
+    const std::vector<std::pair<const char*, const char*>> package_rows = {
+        {"Package price", "before savings"},
+        {"Savings", "included in the package"},
+        {"Net price", "what the package adds"}};
     // The longest feature labels and the most feature text are those of
     // model (17, 1); the most specification text is model (22, 0)'s, the
     // longest specification line model (0, 2)'s.
@@ -227,14 +236,18 @@ std::vector<ScreenCase> cases() {
          {},
          {},
          {"pageup1", "pagedn1", "indiv", "cancel1"},
-         {}},
+         {},
+         package_rows,
+         4},
         {"packages-6",
          vehicle(8, 1) + "key alt+o\n" + W,
          {},
          {},
          {},
          {"pageup1", "pagedn1", "indiv", "cancel1"},
-         {}},
+         {},
+         package_rows,
+         4},
         {"individual-options",
          vehicle(0, 1) + "key alt+o\n" + W + "key alt+i\n" + W + "key tab\nkey tab\n" +
              keys("down", 3),
@@ -249,6 +262,14 @@ std::vector<ScreenCase> cases() {
          {},
          {},
          {"overvie", "ok4", "cancel3", "detail"},
+         {}},
+        {"lease-buy-refused",
+         vehicle(2, 1) + "key alt+l\n" + W + "key tab\nkey tab\nkey tab\nkey tab\nkey tab\n" +
+             "key ctrl+d\ntext 30\nkey tab\n" + W,
+         {},
+         {},
+         {},
+         {},
          {}},
         {"lease-overview",
          vehicle(2, 1) + "key alt+l\n" + W + "key alt+l\n" + W,
@@ -375,6 +396,27 @@ std::vector<std::string> faults(const ScreenCase& c, const draw_record& r) {
                 out.push_back(std::string("button ") + b + " partly hidden by " + p.name + " " +
                               show(p.box));
     }
+    for (const auto& [a, b] : c.same_row) {
+        const draw_text_run* ta = nullptr;
+        const draw_text_run* tb = nullptr;
+        for (const draw_text_run* t : texts) {
+            if (t->text == a) ta = t;
+            if (t->text == b) tb = t;
+        }
+        if (!ta || !tb) {
+            out.push_back(std::string("not on the screen: ") + (ta ? b : a));
+            continue;
+        }
+        if (std::abs((ta->ink.y0 + ta->ink.y1) - (tb->ink.y0 + tb->ink.y1)) > 2)
+            out.push_back("not on one row: " + show(*ta) + " and " + show(*tb));
+    }
+    if (c.row_gap > 0)
+        for (const draw_text_run* t : texts)
+            for (const draw_text_run* u : texts)
+                if (t->ink.x0 < u->ink.x1 && u->ink.x0 < t->ink.x1 && u->ink.y0 >= t->ink.y1 &&
+                    u->ink.y0 - t->ink.y1 < c.row_gap)
+                    out.push_back("rows closer than " + std::to_string(c.row_gap) + ": " +
+                                  show(*t) + " and " + show(*u));
     for (const char* bad : c.forbidden)
         for (const draw_text_run* t : texts)
             if (t->text.find(bad) != std::string::npos) out.push_back("reads " + show(*t));
