@@ -6,7 +6,7 @@ PALETTE = [
     (0, 0, 0),     # 0 black
     (3, 7, 20),    # 1 navy
     (9, 15, 30),   # 2 slate blue
-    (20, 30, 46),  # 3 steel blue
+    (19, 29, 45),  # 3 steel blue: white (4.6:1) and black (4.5:1) read on it
     (34, 4, 6),    # 4 deep red
     (15, 15, 17),  # 5 charcoal
     (29, 30, 33),  # 6 mid grey

@@ -189,24 +189,48 @@ std::string program_name(const Machine& m) {
     return name.empty() ? "vpc" : name;
 }
 
-// True when the host has a display SDL can show a window on: an X or
-// Wayland display, or a video driver asked for by name.
-bool display_named() {
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* s = std::getenv(v);
-        if (s && *s) return true;
-    }
-    return false;
+constexpr std::array<const char*, 3> kDisplaySettings = {"SDL_VIDEODRIVER", "DISPLAY",
+                                                         "WAYLAND_DISPLAY"};
+
+// The value of an environment setting, or nullptr when unset or empty.
+const char* setting(const char* name) {
+    const char* s = std::getenv(name);
+    return s && *s ? s : nullptr;
+}
+
+// The video drivers for the displays the environment names: the drivers
+// SDL_VIDEODRIVER asks for, else X for DISPLAY and Wayland for
+// WAYLAND_DISPLAY ("" when none is named). SDL left to itself falls back to
+// its off-screen driver when no display opens, and a program would then run
+// unseen.
+std::string display_drivers() {
+    if (const char* d = setting("SDL_VIDEODRIVER")) return d;
+    std::string drivers; // in SDL's own order of preference
+    if (setting("DISPLAY")) drivers = "x11";
+    if (setting("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// The display settings that are named, as "DISPLAY=:1, ..." for a message.
+std::string named_displays() {
+    std::string out;
+    for (const char* name : kDisplaySettings)
+        if (const char* v = setting(name))
+            out += (out.empty() ? "" : ", ") + std::string(name) + "=" + v;
+    return out;
 }
 
 bool SdlHost::open(Machine& m) {
-    if (!display_named()) {
+    const std::string drivers = display_drivers();
+    if (drivers.empty()) {
         std::fprintf(stderr, "vpc: no display could be opened (DISPLAY is not set); "
                              "run headless with VPC_HOST=headless\n");
         return false;
     }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "vpc: no display could be opened: %s\n", SDL_GetError());
+        std::fprintf(stderr, "vpc: no display could be opened (%s): %s\n", named_displays().c_str(),
+                     SDL_GetError());
         return false;
     }
     const std::string title = program_name(m);

@@ -36,7 +36,6 @@ struct QuestDisk : e2e::Folder {
         env["VPC_SCRIPT"] = (dir / "script.txt").string();
         env["VPC_RECORD"] = (dir / "record.txt").string();
         env["VPC_STANDIN_LOG"] = (dir / "standins.log").string();
-        env["VPC_SETTLE_US"] = "20000";
         return e2e::run_program(dir, VAKOGLIM_BIN, args, env);
     }
     std::string letter() const { return slurp(dir / "PRN.TXT"); }

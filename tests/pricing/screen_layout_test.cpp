@@ -70,10 +70,7 @@ const std::vector<std::pair<std::string, std::string>> kKnownFailures = {};
 
 // Screens whose text contrast another change is fixing: the case runs, but
 // its low-contrast texts are not counted until that change lands.
-const std::vector<std::pair<std::string, std::string>> kKnownLowContrast = {
-    {"additional-charges",
-     "the heading \"Additional charges (Alt-D for the details)\" is 4.38:1 on its panel"},
-};
+const std::vector<std::pair<std::string, std::string>> kKnownLowContrast = {};
 
 // The panel that holds the vehicle's name above the picture, on the main
 // menu and the screens drawn over it.
