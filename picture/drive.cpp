@@ -5,6 +5,7 @@
 #include "clip13.h"
 #include "getkey.h"
 #include "quest.h"
+#include "resfile.h"
 #include "screens.h"
 #include "vakoglim.h"
 #include "vmode.h"
@@ -42,6 +43,9 @@ int drive_setup(int) {
     upload_palette(palette_table);
     show_clip13(background, 10, 10);
     wait_key(1, KEY_SPACE);
+    // The lists take the showroom's small font and gaps, also when the program
+    // starts at this screen, before any other screen has set them.
+    do_node("ui_setup");
 
     // Each panel is high enough for the return button under its rows to end
     // above the down arrow and clear of the panel's lower edge.

@@ -189,24 +189,34 @@ std::string program_name(const Machine& m) {
     return name.empty() ? "vpc" : name;
 }
 
-// True when the host has a display SDL can show a window on: an X or
-// Wayland display, or a video driver asked for by name.
-bool display_named() {
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+// The video drivers for the displays the environment names: X for DISPLAY,
+// Wayland for WAYLAND_DISPLAY, or the drivers SDL_VIDEODRIVER asks for
+// ("" when none is named). SDL left to itself falls back to its off-screen
+// driver when no display opens, and a program would then run unseen.
+std::string display_drivers() {
+    const auto named = [](const char* v) {
         const char* s = std::getenv(v);
-        if (s && *s) return true;
-    }
-    return false;
+        return s && *s;
+    };
+    if (named("SDL_VIDEODRIVER")) return std::getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (named("WAYLAND_DISPLAY")) drivers = "wayland";
+    if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+    return drivers;
 }
 
 bool SdlHost::open(Machine& m) {
-    if (!display_named()) {
+    const std::string drivers = display_drivers();
+    if (drivers.empty()) {
         std::fprintf(stderr, "vpc: no display could be opened (DISPLAY is not set); "
                              "run headless with VPC_HOST=headless\n");
         return false;
     }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "vpc: no display could be opened: %s\n", SDL_GetError());
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "vpc: no display could be opened (DISPLAY=%s): %s\n",
+                     display ? display : "", SDL_GetError());
         return false;
     }
     const std::string title = program_name(m);

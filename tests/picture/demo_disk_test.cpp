@@ -2,8 +2,10 @@
 // on it, each paint ramp runs from shadow to highlight, and a run over every
 // screen of the disk logs no database error.
 #include <cmath>
+#include <map>
 
 #include "clip13.h"
+#include "drawlog.h"
 #include "fnt_func.h"
 #include "glibfile.h"
 #include "pc/machine.h"
@@ -237,31 +239,56 @@ std::vector<int> rows_in(const shot& s, int x, int y0, int y1, std::array<uint8_
     return out;
 }
 
-// The drive set-up's panels (x 90 or 65, 140 or 190 wide): the return
-// button's outline ends above the down arrow, with panel colour under it.
-TEST(PictureDemoDisk, DriveSetUpReturnButtonClearOfTheArrows) {
-    DiskRun r(kDemo);
-    const std::string script = "key right\nkey right\nkey right\nkey enter\nshot skill\n"
-                               "key enter\nshot sound\nkey enter\nshot car\nkey esc\n";
-    EXPECT_EQ(r.run({"-c0"}, script), 86) << r.output(); // 86: the script ended
+// The drive set-up's panels (x 90 or 65, 140 or 190 wide), reached from the
+// main menu and with the program started at that screen: the return button's
+// outline ends above the down arrow, with panel colour under it, and every
+// text drawn (title, rows, button) lies inside its panel.
+TEST(PictureDemoDisk, DriveSetUpPanelsHoldTheirTextAndButton) {
+    const struct {
+        const char* arg;
+        const char* to_drive;
+    } starts[] = {{"-c0", "key right\nkey right\nkey right\nkey enter\n"}, {"-n6", ""}};
     const auto line = demo_colour(30, 44, 63);
     struct panel_case {
         const char* shot;
-        int x, w;
+        int x, y, w, h;
     };
-    static const panel_case cases[] = {{"skill", 90, 140}, {"sound", 90, 140}, {"car", 65, 190}};
-    for (const panel_case& c : cases) {
-        const shot s = r.screenshot(c.shot);
-        ASSERT_TRUE(s.ok()) << c.shot;
-        const std::vector<int> box = rows_in(s, 160, 30, 170, line);
-        const std::vector<int> arrows = rows_in(s, c.x + c.w - 11, 30, 170, line);
-        ASSERT_GE(arrows.size(), 12u) << c.shot;
-        ASSERT_FALSE(box.empty()) << c.shot;
-        const int box_bottom = box.back(), arrow_top = arrows[arrows.size() - 6];
-        const auto panel = s.at(c.x + 6, box_bottom); // the panel's face, left of the button
-        EXPECT_LT(box_bottom, arrow_top) << c.shot;
-        for (int y = box_bottom + 1; y <= box_bottom + 3; ++y)
-            EXPECT_EQ(s.at(160, y), panel) << c.shot << " row " << y;
+    static const panel_case cases[] = {
+        {"skill", 90, 72, 140, 55}, {"sound", 90, 72, 140, 55}, {"car", 65, 53, 190, 94}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.arg);
+        DiskRun r(kDemo);
+        r.env("VPC_DRAWLOG", "1");
+        const std::string script =
+            std::string(start.to_drive) +
+            "shot skill\nkey enter\nshot sound\nkey enter\nshot car\nkey esc\n";
+        EXPECT_EQ(r.run({start.arg}, script), 86) << r.output(); // 86: the script ended
+        for (const panel_case& c : cases) {
+            SCOPED_TRACE(c.shot);
+            const shot s = r.screenshot(c.shot);
+            ASSERT_TRUE(s.ok());
+            const std::vector<int> box = rows_in(s, 160, 30, 170, line);
+            const std::vector<int> arrows = rows_in(s, c.x + c.w - 11, 30, 170, line);
+            ASSERT_GE(arrows.size(), 12u);
+            ASSERT_FALSE(box.empty());
+            const int box_bottom = box.back(), arrow_top = arrows[arrows.size() - 6];
+            const auto panel = s.at(c.x + 6, box_bottom); // the panel's face, left of the button
+            EXPECT_LT(box_bottom, arrow_top);
+            for (int y = box_bottom + 1; y <= box_bottom + 3; ++y)
+                EXPECT_EQ(s.at(160, y), panel) << "row " << y;
+            const draw_record rec =
+                drawlog_parse(slurp(r.dir() / "shots" / (std::string(c.shot) + ".draw")));
+            int texts = 0;
+            for (const draw_text_run& t : rec.texts) {
+                if (t.ink.x1 <= t.ink.x0 || t.cell.y0 >= 170) continue; // the menu's legend
+                ++texts;
+                EXPECT_TRUE(t.ink.x0 >= c.x + 4 && t.ink.x1 <= c.x + c.w - 4 &&
+                            t.ink.y0 >= c.y - 10 && t.ink.y1 <= c.y + c.h)
+                    << t.text << " at " << t.ink.x0 << "," << t.ink.y0 << "-" << t.ink.x1 << ","
+                    << t.ink.y1;
+            }
+            EXPECT_GT(texts, 0);
+        }
     }
 }
 
@@ -418,6 +445,23 @@ TEST(PictureDemoDisk, QuestionnaireFieldsShowAtRest) {
         EXPECT_NE(s.at(100, row - 2), page) << "top edge";
         EXPECT_EQ(s.at(100, row + 4), page) << "the field inside";
     }
+}
+
+// The age page's nine choices stand in two columns, each choice's number at
+// its column's left edge (the proportional font does not line up blanks).
+TEST(PictureDemoDisk, QuestionnaireAgeChoicesInTwoColumns) {
+    DiskRun r(kDemo);
+    r.env("VPC_DRAWLOG", "1");
+    EXPECT_EQ(r.run({"-n18"}, "shot age\n"), 86) << r.output();
+    const draw_record rec = drawlog_parse(slurp(r.dir() / "shots" / "age.draw"));
+    std::map<char, int> left; // a choice's number: the left edge of its run
+    for (const draw_text_run& t : rec.texts)
+        if (t.text.size() > 2 && t.text[0] >= '1' && t.text[0] <= '9' && t.text[1] == ' ')
+            left[t.text[0]] = t.cell.x0;
+    ASSERT_EQ(left.size(), 9u) << "a run for each choice";
+    for (char c = '2'; c <= '5'; ++c) EXPECT_EQ(left[c], left['1']) << c;
+    for (char c = '7'; c <= '9'; ++c) EXPECT_EQ(left[c], left['6']) << c;
+    EXPECT_GT(left['6'], left['1']);
 }
 
 TEST(PictureDemoDisk, TourOverEveryScreenSmokeRunLogsNothing) {
