@@ -298,7 +298,8 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         bool at_start;
     } cases[] = {{"COLORM.DBF", "COLORM.DBF", true},
                  {"colorm.cdx", "COLORM.CDX", true},
-                 {"COLOR.DBF", "COLOR.DBF", false}};
+                 {"COLOR.DBF", "COLOR.DBF", false},
+                 {"color.cdx", "COLOR.CDX", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         DiskRun r;
@@ -306,7 +307,8 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         r.env("VPC_FAULT", std::string("disk:") + c.table);
         r.env("VPC_ECHO", "1");
         const int code =
-            r.run({"-c1"}, kToColours + "key space\nshot colours\nkey esc\nshot menu\n");
+            r.run({"-c1"}, kToColours + "key space\nshot colours\nkey right\n"
+                                        "click 21 159\nshot still\nkey esc\nshot menu\n");
         EXPECT_NE(r.output().find("File Name: " + std::string(c.reported)), std::string::npos)
             << r.output();
         if (c.at_start) {
@@ -322,10 +324,13 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         EXPECT_EQ(colours.at(6, 148),
                   (std::array<uint8_t, 3>{dac8(panel[0]), dac8(panel[1]), dac8(panel[2])}));
         expect_own_band(colours, "no paints");
-        EXPECT_NE(r.errors_log().find(
-                      "Error locating color code P000 in color.dbf for colors module (#4)."),
+        expect_own_band(r.screenshot("still"), "keys ignored");
+        const std::string log = r.errors_log();
+        EXPECT_NE(log.find("\r\n***\tError locating color code P000 in color.dbf for colors "
+                           "module (#4).\r\n\r\n"),
                   std::string::npos)
-            << r.errors_log();
+            << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log; // one entry
         EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
     }
 }

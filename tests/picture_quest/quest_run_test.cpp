@@ -36,7 +36,6 @@ struct QuestDisk : e2e::Folder {
         env["VPC_SCRIPT"] = (dir / "script.txt").string();
         env["VPC_RECORD"] = (dir / "record.txt").string();
         env["VPC_STANDIN_LOG"] = (dir / "standins.log").string();
-        env["VPC_SETTLE_US"] = "20000";
         return e2e::run_program(dir, VAKOGLIM_BIN, args, env);
     }
     std::string letter() const { return slurp(dir / "PRN.TXT"); }
@@ -137,7 +136,7 @@ bool process_ends(pid_t pid, int ms) {
 // of the printer-ready dialog for a target that cannot be had, the
 // critical-error box for a command that fails or never reads. Its answer
 // cancels the letter and leaves the final page as it was; nothing is printed
-// and no printer command outlives the run.
+// and no printer command outlives the run and the hand-over.
 TEST(Questionnaire, PrinterThatDoesNotPrintShowsThePrinterError) {
     const struct {
         const char* what;
@@ -145,6 +144,7 @@ TEST(Questionnaire, PrinterThatDoesNotPrintShowsThePrinterError) {
         const char* answer; // to the printer error
     } cases[] = {
         {"folder that does not exist", "/no/such/folder/PRN.TXT", "key n\n"},
+        {"PRN.TXT is a folder", "PRN.TXT", "key n\n"},
         {"command not found", "|/no/such/lp", "key n\n"},
         {"command exits 1", "|false", "key esc\n"},
         {"command never reads", "|./printer.sh", "key esc\n"},
@@ -157,6 +157,7 @@ TEST(Questionnaire, PrinterThatDoesNotPrintShowsThePrinterError) {
         std::ofstream(disk.dir / "printer.sh")
             << "#!/bin/sh\necho $$ > printer.pid\nexec sleep 30\n";
         fs::permissions(disk.dir / "printer.sh", fs::perms::owner_all);
+        if (c.printer == "PRN.TXT") fs::create_directory(disk.dir / "PRN.TXT");
         const std::string script = to_final + "shot final\nkey f7\nkey y\nshot error\n" + c.answer +
                                    "shot back\nkey esc\n";
         EXPECT_EQ(disk.run(script, {"-n8", "-c0"},
@@ -167,6 +168,9 @@ TEST(Questionnaire, PrinterThatDoesNotPrintShowsThePrinterError) {
         EXPECT_NE(slurp(disk.dir / "error.png"), final_page);
         EXPECT_EQ(slurp(disk.dir / "back.png"), final_page);
         EXPECT_EQ(disk.letter(), "");
+        if (c.printer == "PRN.TXT") {
+            EXPECT_TRUE(fs::is_empty(disk.dir / "PRN.TXT"));
+        }
         EXPECT_EQ(disk.handed_to(), "VAKOINTE.EXE\t-Return\n");
         const std::string pid = slurp(disk.dir / "printer.pid");
         EXPECT_EQ(pid.empty(), c.printer != "|./printer.sh");

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "drawlog.h"
 #include "e2e_support.h"
 
 using pricing_test::Disk;
@@ -213,14 +214,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PricingScreens, ::testing::ValuesIn(screen_cases
 
 // The first and the last item of line 0's fourth model's 222A ticked through
 // the screen: the 2.0L engine, a credit of 390, and the bodyside mouldings,
-// 65. The total counts both, and a credit is written "-$390".
+// 65. The total counts both, and a credit is written "-$390"; opening the
+// screen again and taking it unchanged counts them again from the marks.
 TEST(PricingPrint, FirstAndLastItemsAndCredits) {
     Disk d;
     const std::string fourth_model = "key alt+m\n" + W + "key tab\nkey tab\n" + keys("up", 40) +
                                      "key tab\n" + keys("down", 3) + "key alt+o\n" + W;
     const std::string ends =
         open_212a + "key enter\n" + keys("down", 18) + "key enter\nkey alt+o\n" + W;
-    ASSERT_EQ(run(d, W + fourth_model + ends + print_report({3}) + quit), 0) << d.records;
+    const std::string again = "key alt+o\n" + W + "key alt+i\n" + W + "key alt+o\n" + W;
+    ASSERT_EQ(d.start(W + fourth_model + ends + again + "shot summary\n" + print_report({3}) + quit,
+                      {}, {"VPC_DRAWLOG=1"}),
+              0)
+        << d.records;
+    // The summary's individual options row (y 240) shows the credit.
+    const draw_record rec = drawlog_parse(pricing_test::read_file(d.shots + "/summary.draw"));
+    std::string shown;
+    for (const draw_text_run& t : rec.texts)
+        if (t.cell.y0 <= 245 && t.cell.y1 >= 245 && t.cell.x0 >= 470) shown += t.text;
+    EXPECT_NE(shown.find("325"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("-$"), std::string::npos) << shown;
     const std::string p = d.printer();
     for (const std::string& s :
          {opt_line('x', I4, "-$390 "), opt_line('x', "Bodyside protection mouldings", "65    "),
@@ -236,23 +249,28 @@ namespace {
 
 // A printer that does not print: off line, a command that exits with a status
 // other than 0, cannot start or never reads, a file in a folder that does not
-// exist. The report brings up the critical-error box once; Esc there stops the
-// whole report and the print menu stays up as it was, so that nothing looks
-// printed; a printer command does not outlive the run.
+// exist, the default PRN.TXT being a folder. The report brings up the
+// critical-error box once; Esc there stops the whole report and the print
+// menu stays up as it was, so that nothing looks printed; a printer command
+// does not outlive the run.
 TEST(PricingPrint, PrinterThatDoesNotPrintStopsTheReportAtOneBox) {
     const struct {
         const char* what;
         std::string setting;
+        bool prn_folder = false; // PRN.TXT made a folder
     } cases[] = {
         {"off line", "VPC_FAULT=printer"},
         {"command exits 1", "VPC_PRINTER=|false"},
         {"command not found", "VPC_PRINTER=|/no/such/lp"},
+        {"no command", "VPC_PRINTER=|"},
         {"command never reads", "VPC_PRINTER=|./printer.sh"},
         {"folder that does not exist", "VPC_PRINTER=/no/such/folder/PRN.TXT"},
+        {"PRN.TXT is a folder", "VPC_PRINTER=PRN.TXT", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Disk d;
+        if (c.prn_folder) std::filesystem::create_directory(d.file("PRN.TXT"));
         pricing_test::write_file(d.file("printer.sh"),
                                  "#!/bin/sh\necho $$ > printer.pid\nexec sleep 30\n");
         std::filesystem::permissions(d.file("printer.sh"), std::filesystem::perms::owner_all);
@@ -260,6 +278,9 @@ TEST(PricingPrint, PrinterThatDoesNotPrintStopsTheReportAtOneBox) {
         s += "key esc\n" + W + "shot after\n" + quit;
         ASSERT_EQ(d.start(s, {}, {c.setting}), 0) << d.records;
         EXPECT_EQ(d.printer(), "");
+        if (c.prn_folder) {
+            EXPECT_TRUE(std::filesystem::is_empty(d.file("PRN.TXT")));
+        }
         EXPECT_TRUE(d.lines("exec").empty()) << d.records; // no hand-over to the launcher
         const auto menu = pricing_test::load_png(d.shot("menu"));
         const auto box = pricing_test::load_png(d.shot("box"));
