@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -105,3 +106,41 @@ TEST(FontMaker, PixelSizeAndBaselineForSmallFonts) {
 }
 
 } // namespace
+
+// The dot of an "i" or "j" stays apart from its stem by a blank row at the
+// small sizes of the demo disk's fonts, where the hinted outline puts the dot
+// on the row next to the stem, so that "i" never reads as "l". Faces and cell
+// heights of the pricing program's fonts.
+TEST(FontMaker, DotsStayApartFromTheirStems) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("fntmake_dots_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* face;
+        int rows;
+    } cases[] = {{"DejaVuSansCondensed-Bold", 15}, {"DejaVuSansCondensed-Bold", 17},
+                 {"DejaVuSansCondensed-Bold", 21}, {"DejaVuSerifCondensed-Bold", 17},
+                 {"DejaVuSerifCondensed", 15},     {"DejaVuSansMono-Bold", 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.rows));
+        const std::string out = (dir / "D.SET").string();
+        const std::string cmd = std::string(FNTMAKE) + " " + DEJAVU_DIR + "/" + c.face + ".ttf " +
+                                std::to_string(c.rows) + " " + out + " --ink";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(settool::read_file(out, bytes));
+        const auto font = settool::decode(bytes);
+        ASSERT_TRUE(font.has_value());
+        for (const int code : {'i', 'j'}) {
+            SCOPED_TRACE(static_cast<char>(code));
+            std::vector<bool> inked(static_cast<size_t>(font->height), false);
+            for (const auto& [x, y] : pixels(*font, code)) inked[static_cast<size_t>(y)] = true;
+            const auto first = std::find(inked.begin(), inked.end(), true);
+            const auto gap = std::find(first, inked.end(), false);
+            EXPECT_TRUE(std::find(gap, inked.end(), true) != inked.end())
+                << "no blank row between the dot and the stem";
+        }
+        EXPECT_NE(pixels(*font, 'i'), pixels(*font, 'l'));
+    }
+    std::filesystem::remove_all(dir);
+}

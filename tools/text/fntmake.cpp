@@ -119,10 +119,68 @@ unsigned long char_of_code(int code) {
     return code < 0x7F ? static_cast<unsigned long>(code) : 0;
 }
 
+// The vertical extents (26.6 pixels, y up) of the parts of an outline that
+// lie one above another with space between them, as the dot of an "i" above
+// its stem: the contours' extents merged where they overlap, lowest first.
+struct Extent {
+    long y0, y1;
+};
+std::vector<Extent> stacked_parts(const FT_Outline& o) {
+    std::vector<Extent> parts;
+    int start = 0;
+    for (int c = 0; c < o.n_contours; ++c) {
+        const int end = o.contours[c];
+        Extent e{o.points[start].y, o.points[start].y};
+        for (int p = start; p <= end; ++p)
+            e.y0 = std::min(e.y0, o.points[p].y), e.y1 = std::max(e.y1, o.points[p].y);
+        parts.push_back(e);
+        start = end + 1;
+    }
+    std::sort(parts.begin(), parts.end(), [](Extent a, Extent b) { return a.y0 < b.y0; });
+    std::vector<Extent> merged;
+    for (const Extent& e : parts) {
+        if (!merged.empty() && e.y0 <= merged.back().y1)
+            merged.back().y1 = std::max(merged.back().y1, e.y1);
+        else
+            merged.push_back(e);
+    }
+    return merged;
+}
+
+bool blank_row(const Rendered& r, int y) {
+    for (int x = 0; x < r.w; ++x)
+        if (r.bits[static_cast<size_t>(y) * r.w + x]) return false;
+    return true;
+}
+
+// At small sizes the dot of an "i" or "j" (or any part above another with
+// space between them in the outline) can land on the row next to the part
+// below, and the "i" reads as an "l": the row where the outline has its gap
+// is cleared so that a blank row parts them again.
+void keep_parts_apart(Rendered& r, const std::vector<Extent>& parts) {
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        // Bitmap row k (0 at the top) covers y from (top - 1 - k) to (top - k)
+        // pixels above the baseline.
+        auto row_of = [&](long y) { return r.top - 1 - static_cast<int>(y >> 6); };
+        const int upper_bottom = row_of(parts[i + 1].y0);
+        const int lower_top = row_of(parts[i].y1 - 1);
+        const int gap = row_of((parts[i].y1 + parts[i + 1].y0) / 2);
+        if (gap < 1 || gap + 2 >= r.h) continue;
+        bool parted = false;
+        for (int y = std::max(upper_bottom, 0); y <= std::min(lower_top, r.h - 1) && !parted; ++y)
+            parted = blank_row(r, y);
+        if (parted || blank_row(r, gap - 1) || blank_row(r, gap + 1)) continue;
+        for (int x = 0; x < r.w; ++x) r.bits[static_cast<size_t>(gap) * r.w + x] = 0;
+    }
+}
+
 Rendered render(FT_Face face, unsigned long code) {
     Rendered r;
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO)) return r;
+    if (FT_Load_Char(face, code, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP)) return r;
     FT_GlyphSlot g = face->glyph;
+    const std::vector<Extent> parts =
+        g->format == FT_GLYPH_FORMAT_OUTLINE ? stacked_parts(g->outline) : std::vector<Extent>{};
+    if (FT_Render_Glyph(g, FT_RENDER_MODE_MONO)) return r;
     r.left = g->bitmap_left;
     r.top = g->bitmap_top;
     r.w = static_cast<int>(g->bitmap.width);
@@ -134,6 +192,7 @@ Rendered render(FT_Face face, unsigned long code) {
             const uint8_t* row = g->bitmap.buffer + y * g->bitmap.pitch;
             r.bits[static_cast<size_t>(y) * r.w + x] = (row[x / 8] >> (7 - x % 8)) & 1;
         }
+    keep_parts_apart(r, parts);
     return r;
 }
 
