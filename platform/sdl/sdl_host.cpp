@@ -189,20 +189,35 @@ std::string program_name(const Machine& m) {
     return name.empty() ? "vpc" : name;
 }
 
-// The video drivers for the displays the environment names: X for DISPLAY,
-// Wayland for WAYLAND_DISPLAY, or the drivers SDL_VIDEODRIVER asks for
-// ("" when none is named). SDL left to itself falls back to its off-screen
-// driver when no display opens, and a program would then run unseen.
+constexpr std::array<const char*, 3> kDisplaySettings = {"SDL_VIDEODRIVER", "DISPLAY",
+                                                         "WAYLAND_DISPLAY"};
+
+// The value of an environment setting, or nullptr when unset or empty.
+const char* setting(const char* name) {
+    const char* s = std::getenv(name);
+    return s && *s ? s : nullptr;
+}
+
+// The video drivers for the displays the environment names: the drivers
+// SDL_VIDEODRIVER asks for, else X for DISPLAY and Wayland for
+// WAYLAND_DISPLAY ("" when none is named). SDL left to itself falls back to
+// its off-screen driver when no display opens, and a program would then run
+// unseen.
 std::string display_drivers() {
-    const auto named = [](const char* v) {
-        const char* s = std::getenv(v);
-        return s && *s;
-    };
-    if (named("SDL_VIDEODRIVER")) return std::getenv("SDL_VIDEODRIVER");
-    std::string drivers;
-    if (named("WAYLAND_DISPLAY")) drivers = "wayland";
-    if (named("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
+    if (const char* d = setting("SDL_VIDEODRIVER")) return d;
+    std::string drivers; // in SDL's own order of preference
+    if (setting("DISPLAY")) drivers = "x11";
+    if (setting("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     return drivers;
+}
+
+// The display settings that are named, as "DISPLAY=:1, ..." for a message.
+std::string named_displays() {
+    std::string out;
+    for (const char* name : kDisplaySettings)
+        if (const char* v = setting(name))
+            out += (out.empty() ? "" : ", ") + std::string(name) + "=" + v;
+    return out;
 }
 
 bool SdlHost::open(Machine& m) {
@@ -214,9 +229,8 @@ bool SdlHost::open(Machine& m) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        const char* display = std::getenv("DISPLAY");
-        std::fprintf(stderr, "vpc: no display could be opened (DISPLAY=%s): %s\n",
-                     display ? display : "", SDL_GetError());
+        std::fprintf(stderr, "vpc: no display could be opened (%s): %s\n", named_displays().c_str(),
+                     SDL_GetError());
         return false;
     }
     const std::string title = program_name(m);

@@ -125,6 +125,8 @@ void HeadlessHost::shot(Machine& m, const std::string& name) {
 }
 
 void HeadlessHost::give(Machine& m, const ScriptEvent& e) {
+    if (script_is_input(e.op) || e.op == ScriptOp::typeahead)
+        m.rec.inputs.push_back({e.line, clock_now_us(m)});
     switch (e.op) {
     case ScriptOp::key:
     case ScriptOp::typeahead:

@@ -70,6 +70,8 @@ bool write_records(const Recorder& rec, const std::string& path) {
         line(out, {"sound", std::to_string(s.hz), std::to_string(s.duration_ms)});
     if (!rec.printer.empty()) line(out, {"printer", rec.printer});
     if (!rec.console.empty()) line(out, {"console", rec.console});
+    for (const InputEvent& e : rec.inputs)
+        line(out, {"input", std::to_string(e.line), std::to_string(e.us)});
     for (const std::string& s : rec.screenshots) line(out, {"shot", s});
     for (int code : rec.exits) line(out, {"exit", std::to_string(code)});
     out += "end\n";

@@ -376,7 +376,8 @@ TEST(DamagedFiles, NamesOutsideTheCurrentDirectoryAreRefused) {
 
 // Damage to an interior node of a multi-level index: a key count past the
 // node, a child pointer outside the file, a child pointing back to the node.
-// Each is a damaged index on the first walk, never a read past the node.
+// Each is a damaged index on the first walk from the top or by a seek, never
+// a read past the node or an endless descent.
 TEST(DamagedFiles, InteriorNodeDamage) {
     TempDir made;
     dbtools::TableDesc t;
@@ -402,27 +403,33 @@ TEST(DamagedFiles, InteriorNodeDamage) {
         {"child outside the file", [&](Bytes& b) { set32be(b, first_child, 0x7FFFFE00); }},
         {"child pointing back to the node", [&](Bytes& b) { set32be(b, first_child, root); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        fs::copy_file(made.path / "BIG.DBF", dir.path / "BIG.DBF");
-        Bytes cdx = clean;
-        c.damage(cdx);
-        write_bytes(dir.path / "BIG.CDX", cdx);
-        InDir in(dir.path);
-        DbContext cb;
-        d4init(&cb);
-        testing::internal::CaptureStdout();
-        DbTable* tb = d4open(&cb, "BIG");
-        if (tb != nullptr) {
-            d4tag_select(tb, d4tag(tb, tag.c_str()));
-            EXPECT_EQ(d4top(tb), e4index);
+    const struct {
+        const char* what;
+        int (*walk)(DbTable*);
+    } walks[] = {{"top", [](DbTable* tb) { return d4top(tb); }},
+                 {"seek", [](DbTable* tb) { return d4seek(tb, "C"); }}}; // through the first child
+    for (const auto& c : cases)
+        for (const auto& w : walks) {
+            SCOPED_TRACE(std::string(c.what) + ", " + w.what);
+            TempDir dir;
+            fs::copy_file(made.path / "BIG.DBF", dir.path / "BIG.DBF");
+            Bytes cdx = clean;
+            c.damage(cdx);
+            write_bytes(dir.path / "BIG.CDX", cdx);
+            InDir in(dir.path);
+            DbContext cb;
+            d4init(&cb);
+            testing::internal::CaptureStdout();
+            DbTable* tb = d4open(&cb, "BIG");
+            if (tb != nullptr) {
+                d4tag_select(tb, d4tag(tb, tag.c_str()));
+                EXPECT_EQ(w.walk(tb), e4index);
+            }
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(cb.error_code, e4index);
+            EXPECT_NE(out.find("File Name: BIG.CDX"), std::string::npos) << out;
+            d4close_all(&cb);
         }
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(cb.error_code, e4index);
-        EXPECT_NE(out.find("File Name: BIG.CDX"), std::string::npos) << out;
-        d4close_all(&cb);
-    }
 }
 
 TEST(SevereError, ContextUsedBeforeInitEndsTheProgram) {

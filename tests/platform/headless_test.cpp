@@ -103,6 +103,7 @@ TEST(HeadlessRun, UsedUpScriptEndsWithItsExitCodeAndRecords) {
     const std::string rec = read_file(record);
     EXPECT_EQ(rec.rfind("run\t", 0), 0u) << rec;
     EXPECT_NE(rec.find("console\tVirtual PC text mode 03h, 80x25\\n\\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\ninput\t2\t"), std::string::npos) << rec; // the key, line 2
     EXPECT_NE(rec.find("shot\t" + dir.file("final.png") + "\n"), std::string::npos) << rec;
     EXPECT_NE(rec.find("exit\t86\nend\n"), std::string::npos) << rec;
 }
@@ -132,6 +133,7 @@ TEST(HeadlessRun, RecordFileHoldsEveryKindOfRecord) {
     rec.sound = {{100, 50}, {0, 10}};
     rec.printer = "line 1\n\f";
     rec.console = "Sorry.\tx\\";
+    rec.inputs = {{3, 2500000}};
     rec.screenshots = {"shots/a.png"};
     rec.exits = {1};
     ASSERT_TRUE(pc::write_records(rec, dir.file("r.rec")));
@@ -143,6 +145,7 @@ TEST(HeadlessRun, RecordFileHoldsEveryKindOfRecord) {
                             "sound\t0\t10\n"
                             "printer\tline 1\\n\f\n"
                             "console\tSorry.\\tx\\\\\n"
+                            "input\t3\t2500000\n"
                             "shot\tshots/a.png\n"
                             "exit\t1\n"
                             "end\n";

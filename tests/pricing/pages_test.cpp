@@ -422,19 +422,28 @@ TEST(PricingPages, FeaturesPageKeepsAnEntryWhole) {
     }
 }
 
-// Machine times (µs) of the blocking key reads of a run's trace.
-std::vector<uint64_t> key_reads(const std::string& trace) {
-    std::vector<uint64_t> out;
-    for (const std::string& line : split(trace, '\n'))
-        if (line.find("int 16h ax=0000") != std::string::npos)
-            out.push_back(std::stoull(line.substr(0, line.find("int"))));
-    return out;
+// Machine time (µs) at which the input event of script line `line` came, from
+// the run's records; 0 when it never came.
+uint64_t input_time(const Disk& d, int line) {
+    for (const std::string& rec : d.lines("input")) {
+        const std::vector<std::string> f = split(rec, '\t');
+        if (f.size() == 2 && std::stoi(f[0]) == line) return std::stoull(f[1]);
+    }
+    return 0;
 }
 
-// Machine time from the read of Alt-D on the animations screen (after the
-// clicks `before`) to the next key read, less the 0.5 s that the program polls
-// for input before a scripted key comes (a play of more than four times that
-// is a pause of the polls, after which they count again).
+// The script line (from 1) of the last line that is `what`.
+int line_of(const std::string& script, const std::string& what) {
+    const std::vector<std::string> lines = split(script, '\n');
+    for (size_t i = lines.size(); i-- > 0;)
+        if (lines[i] == what) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// Machine time from Alt-D on the animations screen (after the clicks
+// `before`) to the next key, less the 0.5 s that the program polls for input
+// before a scripted key comes (a play of more than four times that is a pause
+// of the polls, after which they count again).
 uint64_t play_time(const std::string& before) {
     // With keys this soon, a screen's drawing (its fades and wipes) must be
     // over before the next key: longer waits, after every key.
@@ -445,11 +454,12 @@ uint64_t play_time(const std::string& before) {
     const std::string script = "move 639 479\n" + L + "key alt+m\n" + L + "key tab\n" + L +
                                "key tab\n" + L + ups + "key alt+o\n" + L + "key alt+f\n" + L +
                                "key alt+h\n" + L + before + L + "key alt+d\n" + quit;
-    EXPECT_EQ(d.start(script, {}, {"VPC_TRACE=" + d.file("trace.txt"), "VPC_SETTLE_US=500000"}), 0)
-        << d.records;
-    const std::vector<uint64_t> reads = key_reads(read_file(d.file("trace.txt")));
-    EXPECT_GE(reads.size(), 2u);
-    return reads.size() < 2 ? 0 : reads[reads.size() - 1] - reads[reads.size() - 2] - 500000;
+    EXPECT_EQ(d.start(script, {}, {"VPC_SETTLE_US=500000"}), 0) << d.records;
+    const uint64_t play = input_time(d, line_of(script, "key alt+d"));
+    const uint64_t next = input_time(d, line_of(script, "key alt+f5"));
+    EXPECT_GT(play, 0u) << d.records;
+    EXPECT_GT(next, play + 500000) << d.records;
+    return play == 0 || next <= play + 500000 ? 0 : next - play - 500000;
 }
 
 // Playing a feature shows its frames one second apart on the machine clock,
