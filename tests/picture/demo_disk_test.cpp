@@ -1,6 +1,7 @@
 // The picture program's demo disk: every picture and node the screens use is
 // on it, each paint ramp runs from shadow to highlight, and a run over every
 // screen of the disk logs no database error.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -152,6 +153,74 @@ TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
             free_clip13(clip);
         }
     }
+    close_glibfile();
+    fs::current_path(old);
+}
+
+// The length of a car's roof: the columns where the painted top edge is
+// within a pixel of its highest row.
+int roof_length(const ecp256_head_type* clip) {
+    const int w = clip->width, h = clip->height;
+    std::vector<int> top;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const int v = clip->data[0][static_cast<size_t>(y) * w + x];
+            if (v >= 176 && v <= 245) {
+                top.push_back(y);
+                break;
+            }
+        }
+    if (top.empty()) return 0;
+    const int peak = *std::min_element(top.begin(), top.end());
+    return static_cast<int>(
+        std::count_if(top.begin(), top.end(), [&](int y) { return y <= peak + 1; }));
+}
+
+// Cars of one body type keep their own shapes: the fastback's roof slopes
+// down from a short top where the coupe (Rovena) keeps a long flat roof over
+// its notch; the pickup's bed is open, its far wall's inner face in the
+// ramp's shadow over the near side, and no door line crosses it.
+TEST(PictureDemoDisk, CarPicturesShowTheirOwnBodies) {
+    const fs::path old = fs::current_path();
+    fs::current_path(kDemo);
+    pc::Config c;
+    c.exit_throws = true;
+    pc::boot(c);
+    lib_set_variant(LibVariant::picture);
+    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    ecp256_head_type* fastback = load_clip13("tK240F.ecl");
+    ecp256_head_type* coupe = load_clip13("tROVE.ecl");
+    ecp256_head_type* pickup = load_clip13("tBRAV.ecl");
+    ASSERT_TRUE(fastback != nullptr && coupe != nullptr && pickup != nullptr);
+    const int fastback_roof = roof_length(fastback), coupe_roof = roof_length(coupe);
+    EXPECT_GT(fastback_roof, 0);
+    EXPECT_LT(4 * fastback_roof, 3 * coupe_roof) << fastback_roof << " vs " << coupe_roof;
+    // The pickup's bed spans x 40..120 of its picture: under the lit rail,
+    // three rows deep in the ramp's shadow with the lit side below, and no
+    // column is one long run of a colour (a door line).
+    const int w = pickup->width, h = pickup->height;
+    auto px = [&](int x, int y) { return pickup->data[0][static_cast<size_t>(y) * w + x]; };
+    auto paint = [](int v) { return v >= 176 && v <= 245; };
+    for (int x = 40; x <= 120; x += 8) {
+        SCOPED_TRACE(x);
+        int top = 0;
+        while (top < h && !paint(px(x, top))) ++top;
+        int wall = top; // under the rail, lit in the ramp's top
+        while (wall < h && px(x, wall) >= 176 + 50 && paint(px(x, wall))) ++wall;
+        ASSERT_GT(wall, top) << "no rail";
+        ASSERT_LT(wall + 12, h) << "no body";
+        for (int y = wall; y < wall + 3; ++y) EXPECT_LT(px(x, y), 176 + 20) << "row " << y;
+        int lit = 0;
+        for (int y = wall + 3; y < wall + 12; ++y) lit = std::max(lit, px(x, y) - 176);
+        EXPECT_GT(lit, 40) << "no lit side under the inner wall";
+        int run = 1, longest = 1;
+        for (int y = top + 1; y < h && paint(px(x, y)); ++y) {
+            run = px(x, y) == px(x, y - 1) ? run + 1 : 1;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(longest, 10) << "a door line";
+    }
+    for (ecp256_head_type* clip : {fastback, coupe, pickup}) free_clip13(clip);
     close_glibfile();
     fs::current_path(old);
 }
@@ -462,6 +531,35 @@ TEST(PictureDemoDisk, QuestionnaireAgeChoicesInTwoColumns) {
     for (char c = '2'; c <= '5'; ++c) EXPECT_EQ(left[c], left['1']) << c;
     for (char c = '7'; c <= '9'; ++c) EXPECT_EQ(left[c], left['6']) << c;
     EXPECT_GT(left['6'], left['1']);
+}
+
+// Every answer field of the questionnaire's question pages (each started
+// directly) stands clear of the page's text: no ink of a label or note meets
+// a field's cells (the answers, in the system font) or its frame, three
+// pixels round.
+TEST(PictureDemoDisk, QuestionnaireFieldsClearOfThePageText) {
+    constexpr int kFieldFont = 2, kFrame = 3;
+    for (int page = 10; page <= 22; ++page) {
+        const std::string arg = "-n" + std::to_string(page);
+        SCOPED_TRACE(arg);
+        DiskRun r(kDemo);
+        r.env("VPC_DRAWLOG", "1");
+        EXPECT_EQ(r.run({arg}, "shot page\n"), 86) << r.output();
+        const draw_record rec = drawlog_parse(slurp(r.dir() / "shots" / "page.draw"));
+        std::vector<draw_box> fields;
+        for (const draw_text_run& t : rec.texts)
+            if (t.font == kFieldFont)
+                fields.push_back({t.cell.x0 - kFrame, t.cell.y0 - kFrame, t.cell.x1 + kFrame,
+                                  t.cell.y1 + kFrame});
+        EXPECT_FALSE(fields.empty()) << "no answer field";
+        for (const draw_text_run& t : rec.texts) {
+            if (t.font == kFieldFont || t.ink.x1 <= t.ink.x0) continue;
+            for (const draw_box& f : fields)
+                EXPECT_FALSE(t.ink.x0 < f.x1 && f.x0 < t.ink.x1 && t.ink.y0 < f.y1 &&
+                             f.y0 < t.ink.y1)
+                    << t.text << " meets the field at " << f.x0 << "," << f.y0;
+        }
+    }
 }
 
 TEST(PictureDemoDisk, TourOverEveryScreenSmokeRunLogsNothing) {
