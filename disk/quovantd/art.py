@@ -498,7 +498,8 @@ def lease_background():
     box(16, 52, 608, 150, "PURCHASE PRICE")
     box(16, 244, 296, 168, "LEASE")
     box(328, 244, 296, 168, "FINANCE")
-    b.append(rect(300, 172, 310, 1, C["silver"]))
+    # The sum rule over the amounts' column, clear of the note on its left.
+    b.append(rect(408, 172, 202, 1, C["silver"]))
     return strips("lease1", 640, 480, "\n".join(b))
 
 

@@ -57,7 +57,8 @@ struct ScreenCase {
     // its highlight form stem + "r"; "a|b" for a button of several looks).
     std::vector<const char*> buttons;
     std::vector<const char*> forbidden; // texts no run may read
-    // Texts that stand on one row: the middles of their ink within a pixel.
+    // Texts that stand on one row: the tops of their ink, or the bottoms (one
+    // text may have descenders the other lacks), within a pixel.
     std::vector<std::pair<const char*, const char*>> same_row = {};
     // Between two runs, one above the other, at least this many pixels.
     int row_gap = 0;
@@ -91,8 +92,8 @@ std::vector<ScreenCase> cases() {
     const std::vector<Column> spec_columns = {{24, 208}, {216, 636}};
     // The packages' amounts: each label beside its explanation.
     const std::vector<std::pair<const char*, const char*>> package_rows = {
-        {"Package price", "before savings"},
-        {"Savings", "included in the package"},
+        {"Retail price", "before the discount"},
+        {"Discount", "taken off in the package"},
         {"Net price", "what the package adds"}};
     // The longest feature labels and the most feature text are those of
     // model (17, 1); the most specification text is model (22, 0)'s, the
@@ -404,7 +405,7 @@ std::vector<std::string> faults(const ScreenCase& c, const draw_record& r) {
             out.push_back(std::string("not on the screen: ") + (ta ? b : a));
             continue;
         }
-        if (std::abs((ta->ink.y0 + ta->ink.y1) - (tb->ink.y0 + tb->ink.y1)) > 2)
+        if (std::abs(ta->ink.y0 - tb->ink.y0) > 1 && std::abs(ta->ink.y1 - tb->ink.y1) > 1)
             out.push_back("not on one row: " + show(*ta) + " and " + show(*tb));
     }
     if (c.row_gap > 0)
