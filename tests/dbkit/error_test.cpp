@@ -46,6 +46,7 @@ uint32_t memo_block_of(const Bytes& dbf) {
 struct Files {
     Bytes dbf, cdx, fpt;
     bool drop_cdx = false, drop_fpt = false;
+    std::string fault = {}; // the machine's injected fault
 };
 
 // Opens SMALL, walks every tag and reads every memo.
@@ -102,6 +103,12 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
          e4memo, "SMALL.FPT"},
         {"index missing though the table has one", [](Files& f) { f.drop_cdx = true; }, e4open,
          "SMALL.CDX"},
+        {"table the disk cannot read", [](Files& f) { f.fault = "disk:small.dbf"; }, e4read,
+         "SMALL.DBF"},
+        {"index the disk cannot read", [](Files& f) { f.fault = "disk:SMALL.CDX"; }, e4read,
+         "SMALL.CDX"},
+        {"memo file the disk cannot read", [](Files& f) { f.fault = "disk:SMALL.FPT"; }, e4read,
+         "SMALL.FPT"},
         {"index shorter than its header", [](Files& f) { f.cdx.resize(100); }, e4index,
          "SMALL.CDX"},
         {"tag directory root past the end", [](Files& f) { set32(f.cdx, 0, 0x00FFFF00); }, e4index,
@@ -155,6 +162,7 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
         if (!f.drop_cdx) write_bytes(dir.path / "SMALL.CDX", f.cdx);
         if (!f.drop_fpt) write_bytes(dir.path / "SMALL.FPT", f.fpt);
         InDir in(dir.path);
+        pc::machine().config.fault = f.fault;
         DbContext cb;
         d4init(&cb);
         testing::internal::CaptureStdout();

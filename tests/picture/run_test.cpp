@@ -309,7 +309,8 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         const int code =
             r.run({"-c1"}, kToColours + "key space\nshot colours\nkey right\n"
                                         "click 21 159\nshot still\nkey esc\nshot menu\n");
-        EXPECT_NE(r.output().find("File Name: " + std::string(c.reported)), std::string::npos)
+        EXPECT_NE(r.output().find("Cannot read file\nFile Name: " + std::string(c.reported)),
+                  std::string::npos)
             << r.output();
         if (c.at_start) {
             EXPECT_EQ(code, 0);

@@ -4,6 +4,7 @@
 
 #include "bytes.h"
 #include "kit.h"
+#include "pc/dos.h"
 
 using namespace dbkit;
 
@@ -11,6 +12,12 @@ DbContext::DbContext() = default;
 DbContext::~DbContext() = default;
 
 namespace {
+
+// The error of a file that find_file did not give: one that the machine's
+// disk cannot read, or one that is not there.
+int not_found_error(const std::string& dos_name) {
+    return pc::dos::disk_fault(dos_name) ? e4read : e4open;
+}
 
 std::string upper(std::string s) {
     for (char& c : s) c = ascii_upper(static_cast<uint8_t>(c));
@@ -30,7 +37,7 @@ bool open_memo(DbTable& t, const std::string& base) {
     t.memo_name = base + ".FPT";
     auto path = find_file(t.memo_name);
     if (!path) {
-        report_error(t.cb, e4open, t.memo_name);
+        report_error(t.cb, not_found_error(t.memo_name), t.memo_name);
         return false;
     }
     t.fpt.emplace();
@@ -46,7 +53,7 @@ bool open_index(DbTable& t, const std::string& base) {
     auto path = find_file(t.index_name);
     if (!path) {
         if ((t.info.flags & 0x01) == 0) return true; // no structural index
-        report_error(t.cb, e4open, t.index_name);
+        report_error(t.cb, not_found_error(t.index_name), t.index_name);
         return false;
     }
     t.cdx.emplace();
@@ -65,7 +72,7 @@ bool open_index(DbTable& t, const std::string& base) {
 bool open_table(DbTable& t) {
     auto path = find_file(t.name);
     if (!path) {
-        report_error(t.cb, e4open, t.name);
+        report_error(t.cb, not_found_error(t.name), t.name);
         return false;
     }
     if (!source_open_host(t.dbf, *path)) {

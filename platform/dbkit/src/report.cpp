@@ -12,6 +12,8 @@ const char* error_text(int code) {
         return "File does not exist";
     case e4data:
         return "Damaged data file";
+    case e4read:
+        return "Cannot read file";
     case e4index:
         return "Damaged index file";
     case e4memo:

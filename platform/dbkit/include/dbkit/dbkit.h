@@ -38,6 +38,7 @@ struct DbContext {
 enum : int {
     e4open = -60,    // "File does not exist"
     e4data = -83,    // "Damaged data file"
+    e4read = -120,   // "Cannot read file" (the disk fails its reads)
     e4index = -340,  // "Damaged index file"
     e4memo = -350,   // "Damaged memo file"
     e4context = -930 // severe: a context used before d4init
