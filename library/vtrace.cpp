@@ -8,11 +8,15 @@ constexpr uint16_t kStatus = 0x3DA;
 constexpr uint8_t kVRetrace = 0x08;
 constexpr uint8_t kHRetrace = 0x01;
 // A display that never changes its status bit (no colour adapter answers at
-// 3DAh) must not hang the program: a wait gives up after this many polls.
+// 3DAh) must not hang the program: a wait for the bit gives up after 20 ms,
+// longer than the frame of any colour display (a driven bit changes sooner),
+// or after this many polls should the clock not move.
 constexpr long kMaxPolls = 200000;
+constexpr uint64_t kGiveUpUs = 20000;
 
 void wait_while(uint8_t bit, bool set) {
-    for (long n = 0; n < kMaxPolls; ++n)
+    const uint64_t start = pc::micros();
+    for (long n = 0; n < kMaxPolls && pc::micros() - start < kGiveUpUs; ++n)
         if (((pc::inp(kStatus) & bit) != 0) != set) return;
 }
 

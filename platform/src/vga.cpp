@@ -442,17 +442,25 @@ bool is_mono_port(uint16_t port) {
     return port >= 0x3B0 && port <= 0x3BF;
 }
 
+// A read that no adapter answers still takes its bus cycle, about a
+// microsecond, so that a loop polling a port that nobody drives moves
+// machine time on as it would on the real bus.
+uint8_t absent_read(Machine& m) {
+    clock_poll(m, 1);
+    return kAbsent;
+}
+
 } // namespace
 
 uint8_t vga_in(Machine& m, uint16_t port) {
     if (is_mono_port(port)) {
-        if (!mono_present(m)) return kAbsent;
+        if (!mono_present(m)) return absent_read(m);
         if (port == 0x3BA) return mono_status(m);
         if (port == 0x3B5) return mono_crtc_read(m.vga);
         if (port == 0x3B4) return m.vga.mono_crtc_index;
         return kAbsent;
     }
-    if (!m.vga.present || colour_crtc_absent(m, port)) return kAbsent;
+    if (!m.vga.present || colour_crtc_absent(m, port)) return absent_read(m);
     return colour_in(m, port);
 }
 

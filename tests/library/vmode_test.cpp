@@ -224,27 +224,32 @@ TEST(Retrace, WaitsEndAtTheRightEdge) {
     EXPECT_NEAR(zero, now_ms() - t1, 0.05);
 }
 
-// Without a colour adapter nothing answers at 3DAh: the port reads FFh, its
-// retrace bit never changes, and every wait gives up after its bounded polls
-// within a frame's time on the machine clock (a colour display's frame takes
-// about 14 ms).
+// Without a colour adapter nothing answers at 3DAh: the port reads FFh, each
+// read still takes its bus cycle, and the retrace bits stay set. A wait for a
+// bit to clear gives up after 20 ms on the machine clock, longer than a colour
+// display's frame; one for it to be set ends at once: a wait made of n waits
+// for a bit to clear takes n x 20 ms.
 TEST(Retrace, NoColourAdapterDoesNotHang) {
     pc::Config cfg;
     cfg.adapter = pc::Adapter::mda;
     boot_machine(cfg);
+    const double before = now_ms();
     EXPECT_EQ(pc::inp(0x3DA), 0xFF);
+    EXPECT_GT(now_ms(), before); // the read took machine time
     const struct {
         const char* wait;
         void (*run)();
-    } waits[] = {{"retrace", [] { WAIT_FOR_VTRACE(); }},
-                 {"retrace end", [] { WAIT_FOR_VTRACE_END(); }},
-                 {"two text delays", [] { DO_TXT_DELAY(2); }},
-                 {"scan line 3", [] { WAIT_FOR_SCANLINE(3); }},
-                 {"horizontal blank", [] { wait_hblank(); }}};
+        int clear_waits;
+    } waits[] = {{"retrace", [] { WAIT_FOR_VTRACE(); }, 1},
+                 {"retrace end", [] { WAIT_FOR_VTRACE_END(); }, 1},
+                 {"two text delays", [] { DO_TXT_DELAY(2); }, 2},
+                 {"scan line 3", [] { WAIT_FOR_SCANLINE(3); }, 4},
+                 {"horizontal blank", [] { wait_hblank(); }, 1}};
     for (const auto& w : waits) {
         const double t0 = now_ms();
         w.run();
-        EXPECT_LT(now_ms() - t0, 14.0) << w.wait;
+        EXPECT_GE(now_ms() - t0, 20.0 * w.clear_waits) << w.wait;
+        EXPECT_LT(now_ms() - t0, 20.0 * w.clear_waits + 0.1) << w.wait;
     }
     EXPECT_EQ(pc::inp(0x3DA), 0xFF);
 }
