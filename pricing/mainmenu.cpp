@@ -123,7 +123,7 @@ void draw_summary() {
     disp_text(470, 220, 14, g.package_name);
     disp_text(540, 220, 14, price_to_buf(static_cast<float>(g.package_price), 0, 1));
     disp_options_total(g.options_total);
-    disp_figure(540, 260, "%7.0f", g.addl_charges);
+    disp_text(540, 260, 14, cents_text(g.addl_charges, 0));
     disp_figure(280, 280, "%-7.2f", g.tax_rate);
     disp_figure(540, 280, "%7.0f", g.sales_tax);
     disp_figure(540, 300, "%7.0f", g.down_payment);
