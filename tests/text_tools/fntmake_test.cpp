@@ -109,8 +109,8 @@ TEST(FontMaker, PixelSizeAndBaselineForSmallFonts) {
 
 // The dot of an "i" or "j" stays apart from its stem by a blank row at the
 // small sizes of the demo disk's fonts, where the hinted outline puts the dot
-// on the row next to the stem, so that "i" never reads as "l". Faces and cell
-// heights of the pricing program's fonts.
+// on the row next to the stem, so that "i" never reads as "l"; and "l" is not
+// the same bar as "I". Faces and cell heights of the pricing program's fonts.
 TEST(FontMaker, DotsStayApartFromTheirStems) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("fntmake_dots_" + std::to_string(::getpid()));
@@ -141,6 +141,7 @@ TEST(FontMaker, DotsStayApartFromTheirStems) {
                 << "no blank row between the dot and the stem";
         }
         EXPECT_NE(pixels(*font, 'i'), pixels(*font, 'l'));
+        EXPECT_NE(pixels(*font, 'I'), pixels(*font, 'l')) << "l and I drawn as one bar";
     }
     std::filesystem::remove_all(dir);
 }

@@ -196,6 +196,20 @@ Rendered render(FT_Face face, unsigned long code) {
     return r;
 }
 
+// Where "l" comes out as the same bar as "I" (a small sans face, whose
+// ascender and capital height round to one row), the "l" rises a row above
+// the capitals, as its outline's ascender does, while the cell has the row.
+void set_l_apart(Rendered& l, const Rendered& capital_i, int baseline) {
+    const bool same = l.left == capital_i.left && l.top == capital_i.top && l.w == capital_i.w &&
+                      l.h == capital_i.h && l.bits == capital_i.bits;
+    if (!same || l.h == 0 || baseline - l.top - 1 < 0) return;
+    std::vector<uint8_t> bits(l.bits.begin(), l.bits.begin() + l.w); // the top row again
+    bits.insert(bits.end(), l.bits.begin(), l.bits.end());
+    l.bits = std::move(bits);
+    ++l.h;
+    ++l.top;
+}
+
 // The glyph cut to the columns that hold ink (a glyph without ink keeps its size).
 Rendered ink_only(const Rendered& r) {
     int first = r.w, last = -1;
@@ -266,6 +280,8 @@ int main(int argc, char** argv) {
         const Rendered& r = glyphs.back();
         cell = std::max({cell, std::max(r.left, 0) + r.w, r.advance});
     }
+    if (o.first <= 'I' && 'l' <= o.last)
+        set_l_apart(glyphs['l' - o.first], glyphs['I' - o.first], f.baseline);
     f.width = cell;
     f.bwidth = (cell + 7) / 8;
     f.space_size = std::max(1, render(face, ' ').advance);
