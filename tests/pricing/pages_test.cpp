@@ -619,4 +619,37 @@ TEST(PricingHelpScreens, OverviewAndCompare) {
     }
 }
 
+// A feature table that the disk cannot read (the machine's injected disk
+// fault): the kit reports it once and waits for a key, the features page does
+// not open and the main menu stays as it was, its figures unchanged; nothing
+// is logged (the interface logs data errors, not tables that cannot be opened)
+// and the pages read before go on opening.
+TEST(PricingPages, FeatureTableTheDiskCannotReadLeavesTheMainMenu) {
+    for (const char* table : {"FEATLINK.DBF", "featlink.cdx", "FEATTEXT.DBF"}) {
+        SCOPED_TRACE(table);
+        Disk d;
+        ASSERT_EQ(d.start(start_at_line0() + "shot before\nkey alt+f\n" + W + "key enter\n" + W +
+                              "shot after\nkey alt+p\n" + W + "shot profile\n" + quit,
+                          {}, {std::string("VPC_FAULT=disk:") + table}),
+                  0)
+            << d.records;
+        const std::string console = d.console();
+        EXPECT_NE(console.find("Cannot read file\\nFile Name: "), std::string::npos) << console;
+        EXPECT_EQ(console.find("Error Number"), console.rfind("Error Number")) << console;
+        const Image before = shot(d, "before"), after = shot(d, "after");
+        ASSERT_EQ(before.rgb.size(), after.rgb.size());
+        ASSERT_EQ(before.width, 640);
+        // Right of the button column the main menu is as it was.
+        bool same = true;
+        for (int y = 0; y < before.height; ++y)
+            for (int x = 170 * 3; x < before.width * 3; ++x) {
+                const size_t i = static_cast<size_t>(y * before.width * 3 + x);
+                same = same && before.rgb[i] == after.rgb[i];
+            }
+        EXPECT_TRUE(same);
+        EXPECT_FALSE(shot(d, "profile") == after); // the profile page opened
+        EXPECT_FALSE(fs::exists(d.file("ERRORS.LOG")));
+    }
+}
+
 } // namespace
