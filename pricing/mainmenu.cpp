@@ -115,6 +115,25 @@ void disp_options_total(double v) {
     set_fnt(0);
 }
 
+// The additional charges, with their cents when they have them, and their
+// dollar sign (drawn as the options row draws its own). A text of seven
+// characters or less stands where the other figures stand; a wider one (with
+// cents from 1,000 on) ends where a seven-character figure ends, and its
+// dollar sign moves left with it, a blank's width clear of the digits.
+void disp_charges(double v) {
+    constexpr int kDollarX = 528, kFigureX = 540, kY = 260, kCells = 7;
+    const std::string text = cents_text(v, 0);
+    const int space = glob_fnt_ctrl.font ? glob_fnt_ctrl.font->space_size : 0;
+    int x = kFigureX;
+    // A drawn blank moves the pen by the word space alone: a figure such as
+    // " 20,995" ends a blank and its digits right of the column's start.
+    if (text.size() > kCells) x += space + fnt_str_len("99,999") - fnt_str_len(text.c_str());
+    disp_text(x, kY, 14, text);
+    set_fnt(4);
+    disp_text(x == kFigureX ? kDollarX : x - (kFigureX - kDollarX) - space, kY, 14, "$");
+    set_fnt(0);
+}
+
 void draw_summary() {
     price_record& g = glob_info;
     font_init(0);
@@ -123,7 +142,7 @@ void draw_summary() {
     disp_text(470, 220, 14, g.package_name);
     disp_text(540, 220, 14, price_to_buf(static_cast<float>(g.package_price), 0, 1));
     disp_options_total(g.options_total);
-    disp_figure(540, 260, "%7.0f", g.addl_charges);
+    disp_charges(g.addl_charges);
     disp_figure(280, 280, "%-7.2f", g.tax_rate);
     disp_figure(540, 280, "%7.0f", g.sales_tax);
     disp_figure(540, 300, "%7.0f", g.down_payment);

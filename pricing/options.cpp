@@ -163,13 +163,16 @@ double net_price(double price, double save) {
     return net == 0 ? -4.0 : net;
 }
 
-// The amounts of package p: price, savings, net price.
+// The amounts of package p: price, savings, net price. A price or net price
+// of 0 or less is "n/c", as the main menu and the report write it; no savings
+// are 0.
 std::array<std::string, 3> amount_texts(int p) {
     const double amounts[3] = {pep_price[p], pep_save[p], net_price(pep_price[p], pep_save[p])};
     std::array<std::string, 3> out;
     for (int k = 0; k < 3; ++k) {
-        std::string t = price_to_buf(static_cast<float>(amounts[k]), 1, 0);
+        std::string t = price_to_buf(static_cast<float>(amounts[k]), 1, k == 1 ? 0 : 1);
         while (!t.empty() && t.back() == ' ') t.pop_back();
+        t.erase(0, std::min(t.find_first_not_of(' '), t.size()));
         out[static_cast<size_t>(k)] = t;
     }
     return out;

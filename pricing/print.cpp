@@ -339,7 +339,7 @@ void summary_print() {
         checked_format(l[3], {std::string_view(g.package_name), std::string_view(pkg_price)}),
         report::leader_column(msrp_line)));
     counted_line(amount_line(l[4], g.options_total));
-    counted_line(amount_line(l[5], g.addl_charges));
+    counted_line(checked_format(l[5], {std::string_view(cents_text(g.addl_charges, 1))}));
     counted_line(checked_format(l[6], {g.tax_rate}));
     counted_line(amount_line(l[7], g.sales_tax));
     counted_line(amount_line(l[8], g.down_payment));
@@ -524,15 +524,16 @@ void options_print() {
     plain_write(kRule);
     if (have_package() && pep_price != nullptr && pep_save != nullptr) {
         const double price = pep_price[CURRENT_PEP], save = pep_save[CURRENT_PEP];
-        const auto money_line = [](const char* label, double v, bool counted) {
+        // A price of 0 or less is "n/c", as in the summary and on the screen.
+        const auto money_line = [](const char* label, double v, int nc, bool counted) {
             plain_write("\n");
             plain_write(std::string("\n ") + label + ": $" +
-                        price_to_buf(static_cast<float>(v), 1, 0) + "    ");
+                        price_to_buf(static_cast<float>(v), 1, nc) + "    ");
             if (counted) count_lines(1);
         };
-        money_line("Retail Price", price, true);
-        money_line("Discount", save, true);
-        money_line("Net Price", net_price(price, save), false);
+        money_line("Retail Price", price, 1, true);
+        money_line("Discount", save, 0, true);
+        money_line("Net Price", net_price(price, save), 1, false);
     }
     ind_options_print();
     plain_write("\f");

@@ -4,6 +4,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -105,6 +106,19 @@ std::string price_to_buf(float value, int left, int nc) {
     std::snprintf(plain, sizeof plain, left == 1 ? "%-7.0f" : "%7.0f", static_cast<double>(value));
     char out[64 + 32];
     insert_commas(out, plain, 30);
+    return out;
+}
+
+std::string cents_text(double value, int left) {
+    // Rounded to the cent first, so that 689.999 is a whole 690.
+    const double cents = std::round(value * 100.0);
+    const bool whole = std::fmod(cents, 100.0) == 0.0;
+    const char* format =
+        whole ? (left == 1 ? "%-7.0f" : "%7.0f") : (left == 1 ? "%-7.2f" : "%7.2f");
+    char plain[512];
+    std::snprintf(plain, sizeof plain, format, cents / 100.0);
+    char out[512 + 48];
+    insert_commas(out, plain, 40);
     return out;
 }
 

@@ -41,6 +41,12 @@ void highlight_row(int box_x, int y, int width, int text_x, const char* text, bo
 void price_to_buf(float value, char* buf, int left, int nc);
 std::string price_to_buf(float value, int left, int nc);
 
+// An amount the buyer types to the cent (the additional charges), the same
+// on every screen and on paper: whole dollars as "%7.0f" (right) or "%-7.0f"
+// (left) when it has no cents, else to the cent as "%7.2f" or "%-7.2f"
+// ("690.50", never rounded to a dollar), with thousands commas.
+std::string cents_text(double value, int left);
+
 // A credit as a price list writes it: in a money text that holds a minus
 // sign, the minus goes before a dollar sign ("-175" gives "-$175"); the text
 // keeps its width while it has a blank at its start or end to give up. A

@@ -195,7 +195,12 @@ const LeaseCase lease_cases[] = {
     {"additional charges from their six amounts",
      open_detail + set("100.25") + tab_to(0, 5) + set("1000") + "key tab\nshot sum\nkey alt+o\n" +
          W + "key alt+o\n" + W,
-     {{kAddl, "$1,100"}, {kTotal, "$14,941"}}},
+     {{kAddl, "$1,100.25"}, {kTotal, "$14,941"}}},
+    // Charges to the cent print with their cents, never rounded to a dollar
+    // (an exact half would have gone to the even dollar).
+    {"charges that end in 50 cents",
+     set("690.50") + "key tab\nkey alt+o\n" + W,
+     {{kAddl, "$690.50"}, {kTotal, "$14,507"}}},
     {"an amount at the price is refused",
      open_detail + set("12995") + refused("tab", "box") + "key alt+o\n" + W + "key alt+o\n" + W,
      {{kAddl, "$0"}},
@@ -237,7 +242,7 @@ const LeaseCase lease_cases[] = {
              return s;
          }() +
          "key alt+o\n" + W + "key tab\n" + set("7") + "key alt+o\n" + W,
-     {{kAddl, "$60,000"}, {kTaxRate, "7.00 percent"}}},
+     {{kAddl, "$59,999.94"}, {kTaxRate, "7.00 percent"}}},
     {"the calculator's Cancel drops the charges",
      open_detail + set("250") + "key alt+o\n" + W + "key esc\nkey esc\n" + W,
      {{kAddl, "$0"}}},
@@ -330,10 +335,10 @@ TEST(PricingLeaseVisits, AmountsKeptAcrossVisitsAndResetByAModelChange) {
         std::string script;
         std::vector<std::pair<std::string, std::string>> printed;
     } cases[] = {
-        {"second visit keeps the amounts", commit_charges + again, {{kAddl, "$1,150"}}},
+        {"second visit keeps the amounts", commit_charges + again, {{kAddl, "$1,150.25"}}},
         {"a cancelled visit restores the committed amounts",
          commit_charges + cancelled + reopen,
-         {{kAddl, "$1,100"}}},
+         {{kAddl, "$1,100.25"}}},
         {"a model change resets the financing",
          commit_charges + tax8 + change_model,
          {{kAddl, "$0"},
@@ -381,6 +386,10 @@ const DrawnCase drawn_cases[] = {
      open_lease + set("1500.5") + "key tab\n" + set("7") + "key tab\n" + set("1500") +
          "key tab\nshot lease\n",
      {{"lease", "1,500.50"}, {"lease", "1,500"}}},
+    // The main menu shows the charges as the calculator does.
+    {"charges that end in 50 cents on the calculator and the menu",
+     open_lease + set("690.50") + "key tab\nshot lease\nkey alt+o\n" + W + "shot menu\n",
+     {{"lease", "690.50"}, {"menu", "690.50"}}},
     {"a large sum of charges",
      open_lease + open_detail + nine_thousands + "shot detail\nkey alt+o\n" + W + "shot lease\n",
      {{"detail", "9,999.99"}, {"detail", "59,999.94"}, {"lease", "59,999.94"}}},

@@ -152,8 +152,9 @@ TEST(PricingLists, SixPackagesAreAllOnTheScreen) {
     run_screen(kToPgUp + "click 600 31\nwait 6000\n", [&] {
         for (int p = 0; p < num_pep; ++p) {
             names.emplace_back(pep_names[p]);
-            std::string t = price_to_buf(static_cast<float>(pep_price[p]), 1, 0);
+            std::string t = price_to_buf(static_cast<float>(pep_price[p]), 1, 1);
             t.erase(t.find_last_not_of(' ') + 1);
+            t.erase(0, t.find_first_not_of(' '));
             prices.push_back(t);
         }
         drawlog_enable(true);

@@ -314,6 +314,28 @@ TEST(PricingPackages, MarksAmountsAndTextsKeepToTheirColumns) {
     }
 }
 
+// The amounts under each package, price, savings and net price, as the main
+// menu and the report write them: a price of 0 is "n/c", no savings are 0.
+TEST(PricingPackages, AmountsWrittenAsTheMenuAndReportWriteThem) {
+    run_screen(0, 0, "key pgup\nwait 3000\n", [] { options(0); });
+    const auto any = [](const std::string& t) { return !t.empty(); };
+    const struct {
+        int y0, y1;
+        std::vector<std::string> want; // packages 210A, 211A, 212A
+    } rows[] = {
+        {348, 366, {"n/c", "1,385", "2,305"}},
+        {365, 385, {"0", "210", "395"}},
+        {385, 403, {"n/c", "1,175", "1,910"}},
+    };
+    for (const auto& row : rows) {
+        auto got = runs(row.y0, row.y1, 14, any);
+        std::erase_if(got, [](const draw_text_run& t) { return t.ink.x0 < 296; });
+        std::vector<std::string> texts;
+        for (const draw_text_run& t : got) texts.push_back(t.text);
+        EXPECT_EQ(texts, row.want) << "row at y " << row.y0;
+    }
+}
+
 struct FocusCase {
     const char* name;
     int model;

@@ -173,14 +173,15 @@ TEST_F(ReportTest, OptionsWithSelectedItems) {
     expect_golden(print_with({0, 0, 0, 1}), "report_options_selected.txt");
 }
 
-// Savings that take the whole price print a net price of 0.
+// Savings that take the whole price print a net price of "n/c", as the
+// summary and the packages screen write it.
 TEST_F(ReportTest, PackageWhoseSavingsEqualItsPrice) {
     start("Vako Alpha", 0);
     ASSERT_FALSE(HasFatalFailure());
     CURRENT_PEP = 2;
     const std::string got = print_with({0, 0, 0, 1});
     EXPECT_NE(got.find("\n\n Retail Price: $1,200       \n\n Discount: $1,200       \n\n Net "
-                       "Price: $0          "),
+                       "Price: $    n/c    "),
               std::string::npos)
         << got;
 }

@@ -36,6 +36,30 @@ TEST(PricingScreen, PriceToBuf) {
     }
 }
 
+// Typed charges keep their cents; a whole amount is written as the other
+// figures; an exact half is never rounded to the even dollar.
+TEST(PricingScreen, CentsText) {
+    const struct {
+        double value;
+        int left;
+        const char* text;
+    } cases[] = {
+        {690.5, 0, " 690.50"},
+        {690.5, 1, "690.50 "},
+        {1500.5, 0, "1,500.50"},
+        {690, 0, "    690"},
+        {690, 1, "690    "},
+        {0, 0, "      0"},
+        {689.999, 0, "    690"},
+        {0.05, 1, "0.05   "},
+        {59999.94140625, 0, "59,999.94"},
+        {1234567.25, 1, "1,234,567.25"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cents_text(c.value, c.left), c.text) << c.value;
+    // An amount far beyond any price is written out, not cut.
+    EXPECT_GE(cents_text(1e300, 0).size(), 301u);
+}
+
 // A credit is written as a price list writes it: the minus before the dollar.
 TEST(PricingScreen, CreditsPutTheMinusBeforeTheDollarSign) {
     const std::pair<const char*, const char*> words[] = {
