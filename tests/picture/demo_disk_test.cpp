@@ -47,15 +47,28 @@ std::string field(const table_text& t, const std::vector<std::string>& row, cons
     return {};
 }
 
+// The machine booted in the demo disk's folder with the picture program's
+// library open; the folder the test came from is restored when it ends.
+struct DemoLibrary {
+    fs::path old = fs::current_path();
+    bool open = false;
+    DemoLibrary() {
+        fs::current_path(kDemo);
+        pc::Config c;
+        c.exit_throws = true;
+        pc::boot(c);
+        lib_set_variant(LibVariant::picture);
+        open = init_glibfile("vakoglim.glb") != -1;
+    }
+    ~DemoLibrary() { fs::current_path(old); }
+    DemoLibrary(const DemoLibrary&) = delete;
+    DemoLibrary& operator=(const DemoLibrary&) = delete;
+};
+
 TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     ASSERT_TRUE(fs::exists(kDemo / "vakoglim.glb"));
-    const fs::path old = fs::current_path();
-    fs::current_path(kDemo);
-    pc::Config c;
-    c.exit_throws = true;
-    pc::boot(c);
-    lib_set_variant(LibVariant::picture);
-    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    const DemoLibrary lib;
+    ASSERT_TRUE(lib.open);
     std::vector<std::string> names = {"vakobg.ecp",  "vakofin1.ecl", "corlfin1.ecl", "selvfin1.ecl",
                                       "bottom.ecl",  "show.ecl",     "basegry.ecl",  "glimor-b.ecl",
                                       "tintora.ecl", "COLORBCK.ECL"};
@@ -80,7 +93,6 @@ TEST(PictureDemoDisk, HoldsEveryPictureAndNode) {
     res_close();
     for (const char* f : {"TINY7.SET", "SMALL9.SET", "SYSSET.SET"})
         EXPECT_TRUE(fs::exists(kDemo / f)) << f;
-    fs::current_path(old);
 }
 
 // Every model line's name fits a row of the vehicle list (x 90, 140 wide) in
@@ -115,13 +127,8 @@ TEST(PictureDemoDisk, VehicleNamesFitTheList) {
 // of the lamp's colour touches a pixel of the paint ramp (176..245), which a
 // paint close to the lamp's yellow would otherwise run into.
 TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
-    const fs::path old = fs::current_path();
-    fs::current_path(kDemo);
-    pc::Config c;
-    c.exit_throws = true;
-    pc::boot(c);
-    lib_set_variant(LibVariant::picture);
-    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    const DemoLibrary lib;
+    ASSERT_TRUE(lib.open);
     const table_text lines = read_table(fs::path(DEMO_DB_TEXTS) / "MODELLIN.txt");
     for (const auto& row : lines.rows) {
         const std::string stem = field(lines, row, "CARCLIP");
@@ -154,7 +161,6 @@ TEST(PictureDemoDisk, HeadlampsStandApartFromThePaint) {
         }
     }
     close_glibfile();
-    fs::current_path(old);
 }
 
 // The length of a car's roof: the columns where the painted top edge is
@@ -181,13 +187,8 @@ int roof_length(const ecp256_head_type* clip) {
 // its notch; the pickup's bed is open, its far wall's inner face in the
 // ramp's shadow over the near side, and no door line crosses it.
 TEST(PictureDemoDisk, CarPicturesShowTheirOwnBodies) {
-    const fs::path old = fs::current_path();
-    fs::current_path(kDemo);
-    pc::Config c;
-    c.exit_throws = true;
-    pc::boot(c);
-    lib_set_variant(LibVariant::picture);
-    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    const DemoLibrary lib;
+    ASSERT_TRUE(lib.open);
     ecp256_head_type* fastback = load_clip13("tK240F.ecl");
     ecp256_head_type* coupe = load_clip13("tROVE.ecl");
     ecp256_head_type* pickup = load_clip13("tBRAV.ecl");
@@ -222,7 +223,6 @@ TEST(PictureDemoDisk, CarPicturesShowTheirOwnBodies) {
     }
     for (ecp256_head_type* clip : {fastback, coupe, pickup}) free_clip13(clip);
     close_glibfile();
-    fs::current_path(old);
 }
 
 // Each colour's 70 entries go from the body's shadow (entry 0) to its
@@ -367,13 +367,9 @@ TEST(PictureDemoDisk, DriveSetUpPanelsHoldTheirTextAndButton) {
 TEST(PictureDemoDisk, IntroTourShowsEachBadgeOnTheHall) {
     DiskRun r(kDemo);
     EXPECT_EQ(r.run({"-n1", "-c13"}, slurp(fs::path(DEMO_INTRO_TOUR))), 0) << r.output();
-    const fs::path old = fs::current_path();
-    fs::current_path(kDemo);
-    pc::Config c;
-    c.exit_throws = true;
-    pc::boot(c);
-    lib_set_variant(LibVariant::picture);
-    ASSERT_NE(init_glibfile("vakoglim.glb"), -1);
+    EXPECT_TRUE(r.screenshot("00-intro-4-main-menu").ok());
+    const DemoLibrary lib;
+    ASSERT_TRUE(lib.open);
     ecp256_head_type* hall = load_clip13("vakobg.ecp");
     ecp256_head_type* first = load_clip13("vakofin1.ecl");
     ASSERT_NE(hall, nullptr);
@@ -409,8 +405,6 @@ TEST(PictureDemoDisk, IntroTourShowsEachBadgeOnTheHall) {
     free_clip13(first);
     free_clip13(hall);
     close_glibfile();
-    fs::current_path(old);
-    EXPECT_TRUE(r.screenshot("00-intro-4-main-menu").ok());
 }
 
 // The paints of a model line in COLORM order: entry k of each as the
