@@ -23,8 +23,7 @@ void planar16_avx2(const uint8_t* const planes[4], int chunks, const uint32_t lu
 // Chain-4 rows: pixel 4g + p has the value planes[p][4g]. 32 * `steps`
 // pixels (each plane read over 32 * `steps` bytes, no wrap inside), the
 // colour of value i being lut[i].
-void chain4_avx2(const uint8_t* const planes[4], int steps, const uint32_t lut[256],
-                 uint32_t* out);
+void chain4_avx2(const uint8_t* const planes[4], int steps, const uint32_t lut[256], uint32_t* out);
 
 // The colour table as four byte channels (red, green, blue, alpha), made once
 // a frame for the AVX-512 kernel.

@@ -79,15 +79,15 @@ const char* const kPictures[] = {
     "win2.ecl",     "opt2ba.ecl",   "opt2bb.ecl",   "opt2bc.ecl",   "opt2bd.ecl",   "ok3.ecl",
     "ok3r.ecl",     "cancel2.ecl",  "cancel2r.ecl", "up3.ecl",      "up3r.ecl",     "check.ecl",
     "checkr.ecl",   "dn3.ecl",      "dn3r.ecl",     "INDWIN1.ECL",  "indwin2.ecl",  "helpback.ecl",
-    "PROFILE1.ECL", "PROFILE0.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl", "subbackc.ecl",
-    "subbackd.ecl", "SPECS1.ECL",   "pageup.ecl",   "pageupr.ecl",  "pagedn.ecl",   "pagednr.ecl",
-    "highlit.ecl",  "highlitr.ecl", "ok2.ecl",      "ok2r.ecl",     "feats3a.ecl",  "feats3b.ecl",
-    "feats3c.ecl",  "feats3d.ecl",  "ANIMF.ECL",    "demo.ecl",     "demor.ecl",    "ok4.ecl",
-    "ok4r.ecl",     "lease1a.ecl",  "lease1b.ecl",  "lease1c.ecl",  "lease1d.ecl",  "lease3ba.ecl",
-    "lease3bb.ecl", "lease3bc.ecl", "lease3bd.ecl", "lease4a.ecl",  "lease4b.ecl",  "lease4c.ecl",
-    "lease4d.ecl",  "overvie.ecl",  "overvier.ecl", "detail.ecl",   "detailr.ecl",  "cancel3.ecl",
-    "cancel3r.ecl", "ok5.ecl",      "ok5r.ecl",     "compare.ecl",  "comparer.ecl", "cancel4.ecl",
-    "cancel4r.ecl", "ADDCHARG.ECL"};
+    "PROFILE1.ECL", "PROFILE0.ECL", "ok1.ecl",      "ok1r.ecl",     "subbacka.ecl", "subbackb.ecl",
+    "subbackc.ecl", "subbackd.ecl", "SPECS1.ECL",   "pageup.ecl",   "pageupr.ecl",  "pagedn.ecl",
+    "pagednr.ecl",  "highlit.ecl",  "highlitr.ecl", "ok2.ecl",      "ok2r.ecl",     "feats3a.ecl",
+    "feats3b.ecl",  "feats3c.ecl",  "feats3d.ecl",  "ANIMF.ECL",    "demo.ecl",     "demor.ecl",
+    "ok4.ecl",      "ok4r.ecl",     "lease1a.ecl",  "lease1b.ecl",  "lease1c.ecl",  "lease1d.ecl",
+    "lease3ba.ecl", "lease3bb.ecl", "lease3bc.ecl", "lease3bd.ecl", "lease4a.ecl",  "lease4b.ecl",
+    "lease4c.ecl",  "lease4d.ecl",  "overvie.ecl",  "overvier.ecl", "detail.ecl",   "detailr.ecl",
+    "cancel3.ecl",  "cancel3r.ecl", "ok5.ecl",      "ok5r.ecl",     "compare.ecl",  "comparer.ecl",
+    "cancel4.ecl",  "cancel4r.ecl", "ADDCHARG.ECL"};
 
 // The animation frames: clip stem and frame count of each feature; frame k
 // is the stem with its third character the digit k.

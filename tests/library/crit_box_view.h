@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/contrast.h"
 #include "drawlog.h"
 #include "egacrit.h"
 #include "pc/machine.h"
@@ -22,7 +23,7 @@
 
 namespace crit_view {
 
-using rgb = std::array<uint8_t, 3>;
+using test_contrast::rgb;
 
 struct box_view {
     bool taken = false;
@@ -94,18 +95,7 @@ inline int run_box() {
     return result;
 }
 
-inline double luminance(const rgb& c) {
-    auto lin = [](uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
-}
-
-inline double contrast(const rgb& a, const rgb& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test_contrast::contrast;
 
 inline bool meets(const draw_box& a, const draw_box& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;

@@ -65,7 +65,8 @@ TEST_F(Drawlog, GlyphsMakeRunsPerStringLineFontAndColour) {
         {"a font change", [] { fnt_disp_str(0, 0, 15, "A\\f1\\B", 0); }, {"A", "B"}},
         {"a colour change", [] { fnt_disp_str(0, 0, 15, "A\\c3\\B", 0); }, {"A", "B"}},
         {"centred", [] { fnt_cnt_disp_str(0, 100, 5, 15, "AB", 0); }, {"AB"}},
-        {"single glyphs", [] {
+        {"single glyphs",
+         [] {
              fnt_disp_ch(0, 0, 15, 'A', 0);
              fnt_disp_ch(9, 0, 15, 'B', 0);
          },
@@ -76,7 +77,8 @@ TEST_F(Drawlog, GlyphsMakeRunsPerStringLineFontAndColour) {
              fnt_disp_para(0, 0, 15, "AB CD EF", 8, 0);
          },
          {"AB", "CD", "EF"}},
-        {"into a clip", [] {
+        {"into a clip",
+         [] {
              int clip = 0;
              fnt_clip_disp_str(0, 0, 15, "AB", 0, &clip);
          },
@@ -124,8 +126,8 @@ TEST_F(Drawlog, WhatALaterBoxCoversWholeIsDropped) {
 
 TEST_F(Drawlog, BoxesThatTogetherCoverAnItemDropIt) {
     fnt_disp_str(10, 10, 15, "AB", 0); // ink 10..26 x 10..17
-    drawlog_fill(0, 0, 40, 14, 0);      // the upper rows
-    drawlog_fill(0, 14, 15, 10, 0);     // the lower rows, left part
+    drawlog_fill(0, 0, 40, 14, 0);     // the upper rows
+    drawlog_fill(0, 14, 15, 10, 0);    // the lower rows, left part
     EXPECT_EQ(texts().size(), 1u);
     drawlog_picture(nullptr, 15, 14, 30, 10); // the rest
     EXPECT_TRUE(texts().empty());

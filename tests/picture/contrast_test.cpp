@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "../common/contrast.h"
 #include "drawlog.h"
 #include "picture_support.h"
 
@@ -18,20 +19,9 @@ namespace {
 
 const fs::path kDemo = DEMO_DISK;
 
-using rgb = std::array<uint8_t, 3>;
+using test_contrast::rgb;
 
-double luminance(const rgb& c) {
-    auto lin = [](uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
-}
-
-double contrast(const rgb& a, const rgb& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test_contrast::contrast;
 
 // Every text run of each screenshot whose record was written: the runs that
 // show (a pixel of their colour within their ink) and fall short of 4.5:1,

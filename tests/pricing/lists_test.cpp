@@ -20,6 +20,7 @@
 #include "pc/pc.h"
 #include "quoved.h"
 #include "screen.h"
+#include "state_run.h"
 #include "variant.h"
 #include "vgastart.h"
 #include "vmode.h"
@@ -61,40 +62,7 @@ struct Cleanup {
 // the script until the script is used up.
 template <class F>
 void run_screen(const std::string& script, F screen) {
-    const fs::path old = fs::current_path();
-    fs::current_path(disk());
-    pc::Config c;
-    c.exit_throws = true;
-    c.echo_console = false;
-    c.shot_dir = ::testing::TempDir();
-    c.script_settle_us = 3000000;
-    c.script_text = "wait 6000\n" + script;
-    pc::boot(c);
-    int ended = -1;
-    try {
-        lib_set_variant(LibVariant::pricing);
-        VDBSetVariant(VdbVariant::pricing);
-        VDBInitVakoDb(0);
-        vga_startup("quovantd.glb");
-        vmode(3);
-        pd_init();
-        open_fonts_and_resources();
-        num_modline = get_num_model_line_records();
-        model_line_names = get_model_line_strs();
-        MODEL_LINE = 0;
-        get_model_text();
-        MODEL = 0;
-        package_update();
-        screen();
-    } catch (const pc::ProgramExit& e) {
-        ended = e.code;
-    }
-    EXPECT_EQ(ended, 86) << "the run should end while the screen waits for a key";
-    // What the program's end would release, for the next run in this process.
-    close_fonts_and_resources();
-    kill_char_array(&model_line_names, num_modline);
-    VDBDeInitVakoDb();
-    fs::current_path(old);
+    pricing_test::run_on_program_state(disk(), ::testing::TempDir(), 0, script, screen);
 }
 
 // Keys each typed once the list has been drawn again (a key during the

@@ -29,6 +29,7 @@
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "quoved.h"
+#include "state_run.h"
 #include "variant.h"
 #include "vgastart.h"
 #include "vmode.h"
@@ -72,43 +73,13 @@ draw_record last_record;
 // until the script is used up, recording what it draws.
 void run_screen(int model, int pep, const std::string& script,
                 const std::function<void()>& screen) {
-    const fs::path old = fs::current_path();
-    fs::current_path(disk());
-    pc::Config c;
-    c.exit_throws = true;
-    c.echo_console = false;
-    c.shot_dir = (disk() / "shots").string();
-    c.script_settle_us = 3000000;
-    c.script_text = "wait 6000\n" + script;
-    pc::boot(c);
-    int ended = -1;
-    try {
-        lib_set_variant(LibVariant::pricing);
-        VDBSetVariant(VdbVariant::pricing);
-        VDBInitVakoDb(0);
-        vga_startup("quovantd.glb");
-        vmode(3);
-        pd_init();
-        open_fonts_and_resources();
-        num_modline = get_num_model_line_records();
-        model_line_names = get_model_line_strs();
-        MODEL_LINE = 0;
-        get_model_text();
-        MODEL = model;
-        package_update();
+    pricing_test::run_on_program_state(disk(), (disk() / "shots").string(), model, script, [&] {
         CURRENT_PEP = pep;
         drawlog_enable(true);
         screen();
-    } catch (const pc::ProgramExit& e) {
-        ended = e.code;
-    }
-    EXPECT_EQ(ended, 86) << "the run should end while the screen waits for a key";
+    });
     last_record = drawlog_get();
     drawlog_enable(false);
-    close_fonts_and_resources();
-    kill_char_array(&model_line_names, num_modline);
-    VDBDeInitVakoDb();
-    fs::current_path(old);
 }
 
 void run_ind_opt(int model, int pep, const std::string& script) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "../common/contrast.h"
 #include "drawlog.h"
 #include "e2e_support.h"
 
@@ -82,6 +83,36 @@ const char* const kMainButtons[] = {"bb1|br1|bh1", "bb2|br2|bh2", "bb3|br3|bh3",
                                     "bb4|br4|bh4", "bb5|br5|bh5", "bb6|br6|bh6",
                                     "help",        "print",       "mmenu"};
 
+// The script to page `downs` of the screen that key `key` opens from the main
+// menu with vehicle (line, model) chosen, each page down by Alt-D.
+std::string page_script(int line, int model, const char* key, int downs) {
+    std::string s = vehicle(line, model) + "key " + key + "\n" + W;
+    for (int i = 0; i < downs; ++i) s += "key alt+d\n" + W;
+    return s;
+}
+
+// A page of the specifications: label and value columns in the page window.
+ScreenCase spec_page(const char* name, int line, int model, int downs) {
+    return {name,
+            page_script(line, model, "alt+s", downs),
+            {{24, 208}, {216, 636}},
+            {{17, 53, 639, 407}},
+            {},
+            {"pageup", "pagedn", "ok2"},
+            {}};
+}
+
+// A page of the features: labels end before their descriptions' column.
+ScreenCase features_page(const char* name, int line, int model, int downs) {
+    return {name,
+            page_script(line, model, "alt+f", downs),
+            {{40, 242}, {250, 630}},
+            {{17, 53, 639, 407}},
+            {},
+            {"pageup", "pagedn", "highlit", "ok2"},
+            {}};
+}
+
 std::vector<ScreenCase> cases() {
     const std::vector<const char*> main_buttons(std::begin(kMainButtons), std::end(kMainButtons));
     const std::vector<const char*> model_buttons = {"ok", "cancel", "up1", "dn1", "up2", "dn2"};
@@ -89,7 +120,6 @@ std::vector<ScreenCase> cases() {
     const std::vector<draw_box> model_windows = {{154, 176, 572, 284}, {156, 328, 571, 415}};
     const std::vector<Column> model_columns = {{150, 430}, {430, 572}};
     const std::vector<Column> profile_columns = {{110, 302}, {310, 630}};
-    const std::vector<Column> spec_columns = {{24, 208}, {216, 636}};
     // The packages' amounts: each label beside its explanation.
     const std::vector<std::pair<const char*, const char*>> package_rows = {
         {"Retail price", "before the discount"},
@@ -135,76 +165,16 @@ std::vector<ScreenCase> cases() {
          {kNamePanel},
          {"ok1"},
          {}},
-        {"specifications",
-         vehicle(2, 1) + "key alt+s\n" + W,
-         spec_columns,
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "ok2"},
-         {}},
-        {"specifications-page-2",
-         vehicle(2, 1) + "key alt+s\n" + W + "key alt+d\n" + W,
-         spec_columns,
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "ok2"},
-         {}},
-        {"specifications-most-text",
-         vehicle(22, 0) + "key alt+s\n" + W,
-         spec_columns,
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "ok2"},
-         {}},
-        {"specifications-most-text-page-2",
-         vehicle(22, 0) + "key alt+s\n" + W + "key alt+d\n" + W,
-         spec_columns,
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "ok2"},
-         {}},
-        {"specifications-longest-line",
-         vehicle(0, 2) + "key alt+s\n" + W,
-         spec_columns,
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "ok2"},
-         {}},
-        {"features",
-         vehicle(2, 1) + "key alt+f\n" + W,
-         {{40, 242}, {250, 630}},
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "highlit", "ok2"},
-         {}},
-        {"features-page-2",
-         vehicle(2, 1) + "key alt+f\n" + W + "key alt+d\n" + W,
-         {{40, 242}, {250, 630}},
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "highlit", "ok2"},
-         {}},
-        {"features-longest",
-         vehicle(17, 1) + "key alt+f\n" + W,
-         {{40, 242}, {250, 630}},
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "highlit", "ok2"},
-         {}},
-        {"features-longest-page-2",
-         vehicle(17, 1) + "key alt+f\n" + W + "key alt+d\n" + W,
-         {{40, 242}, {250, 630}},
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "highlit", "ok2"},
-         {}},
-        {"features-longest-page-3",
-         vehicle(17, 1) + "key alt+f\n" + W + "key alt+d\n" + W + "key alt+d\n" + W,
-         {{40, 242}, {250, 630}},
-         {{17, 53, 639, 407}},
-         {},
-         {"pageup", "pagedn", "highlit", "ok2"},
-         {}},
+        spec_page("specifications", 2, 1, 0),
+        spec_page("specifications-page-2", 2, 1, 1),
+        spec_page("specifications-most-text", 22, 0, 0),
+        spec_page("specifications-most-text-page-2", 22, 0, 1),
+        spec_page("specifications-longest-line", 0, 2, 0),
+        features_page("features", 2, 1, 0),
+        features_page("features-page-2", 2, 1, 1),
+        features_page("features-longest", 17, 1, 0),
+        features_page("features-longest-page-2", 17, 1, 1),
+        features_page("features-longest-page-3", 17, 1, 2),
         {"animations",
          vehicle(2, 1) + "key alt+f\n" + W + "key alt+h\n" + W,
          {},
@@ -463,20 +433,9 @@ TEST(PricingMainMenuLayout, TermsStandAWordApartFromTheirLabels) {
     }
 }
 
-using rgb = std::array<uint8_t, 3>;
+using test_contrast::rgb;
 
-double luminance(const rgb& c) {
-    auto lin = [](uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(c[0]) + 0.7152 * lin(c[1]) + 0.0722 * lin(c[2]);
-}
-
-double contrast(const rgb& a, const rgb& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test_contrast::contrast;
 
 // The text runs of a frame that show (a pixel of their colour within their
 // ink) and fall short of 4.5:1 against the colour covering most of their

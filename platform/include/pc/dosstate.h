@@ -19,8 +19,8 @@ struct DosFile {
     bool printer = false;
     bool nul = false;     // NUL: writes vanish, reads find the end
     bool console = false; // CON: writes go to the screen
-    int fd = -1;  // host descriptor; a printer's target, opened by the first write of a job
-    int pid = -1; // printer command reading the pipe, -1 none
+    int fd = -1;          // host descriptor; a printer's target, opened by the first write of a job
+    int pid = -1;         // printer command reading the pipe, -1 none
     std::string name;
     // A printer's job: written since its last end; the output a command took
     // (sent again to it when a retry starts it anew); whether that outgrew the
