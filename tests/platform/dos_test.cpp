@@ -249,6 +249,17 @@ int recording_handler(uint16_t ax, uint16_t di, uint16_t bp, uint16_t si) {
     return g_answers[std::min(n, g_answers.size() - 1)];
 }
 
+// Boots a fresh machine with `cfg` whose critical-error handler records each
+// call and gives `answers` in order (the last one repeating); the printer is
+// ready again after `ready_after` calls.
+void boot_answering(const pc::Config& cfg, std::vector<int> answers, size_t ready_after = 99) {
+    fresh_machine(cfg);
+    g_calls.clear();
+    g_answers = std::move(answers);
+    g_ready_after = ready_after;
+    pc::set_int24(&recording_handler);
+}
+
 } // namespace
 
 TEST(DosPrinter, CriticalErrorHandlerAnswersOnPrinterFaults) {
@@ -273,11 +284,7 @@ TEST(DosPrinter, CriticalErrorHandlerAnswersOnPrinterFaults) {
         TempDir dir;
         pc::Config cfg;
         cfg.printer_status = c.status;
-        fresh_machine(cfg);
-        g_calls.clear();
-        g_answers = c.answers;
-        g_ready_after = c.ready_after;
-        pc::set_int24(&recording_handler);
+        boot_answering(cfg, c.answers, c.ready_after);
         const int h = dos::create("PRN");
         ASSERT_GE(h, 0);
         EXPECT_EQ(dos::write(h, bytes("hello")), c.result);
@@ -298,12 +305,8 @@ TEST(DosPrinter, AbortAnswerEndsTheProgram) {
     TempDir dir;
     pc::Config cfg;
     cfg.fault = "printer";
-    fresh_machine(cfg);
+    boot_answering(cfg, {2});
     EXPECT_EQ(dos::printer_status() & 0x10, 0); // not selected
-    g_calls.clear();
-    g_answers = {2};
-    g_ready_after = 99;
-    pc::set_int24(&recording_handler);
     const int h = dos::create("PRN");
     try {
         dos::write(h, bytes("x"));
@@ -320,11 +323,7 @@ TEST(DosPrinter, DiskFaultOnANamedFile) {
     write_file(dir.file("OTHER.DAT"), "abc");
     pc::Config cfg;
     cfg.fault = "disk:data.dat";
-    fresh_machine(cfg);
-    g_calls.clear();
-    g_answers = {3};
-    g_ready_after = 99;
-    pc::set_int24(&recording_handler);
+    boot_answering(cfg, {3});
     std::array<uint8_t, 4> buf{};
     const int other = dos::open("OTHER.DAT", dos::Mode::read);
     EXPECT_EQ(dos::read(other, buf), 3);
@@ -382,11 +381,7 @@ TEST(DosPrinter, CommandThatStopsReadingIsAWriteFault) {
     TempDir dir;
     pc::Config cfg;
     cfg.printer = "|true"; // ends without reading its input
-    fresh_machine(cfg);
-    g_calls.clear();
-    g_answers = {3};
-    g_ready_after = 99;
-    pc::set_int24(&recording_handler);
+    boot_answering(cfg, {3});
     const int h = dos::create("PRN");
     ASSERT_GE(h, 0);
     const std::string big(1 << 20, 'x'); // more than a pipe holds
@@ -406,11 +401,7 @@ TEST(DosPrinter, CommandThatHangsIsEndedAfterTheGrace) {
     pc::Config cfg;
     cfg.printer = "|sleep 600";
     cfg.printer_grace_ms = 50;
-    fresh_machine(cfg);
-    g_calls.clear();
-    g_answers = {3};
-    g_ready_after = 99;
-    pc::set_int24(&recording_handler);
+    boot_answering(cfg, {3});
     const int h = dos::create("PRN");
     ASSERT_GE(h, 0);
     EXPECT_EQ(dos::write(h, bytes("x")), 1); // starts the command
@@ -481,11 +472,7 @@ TEST(DosPrinter, TargetThatDoesNotPrintIsADeviceFault) {
         pc::Config cfg;
         cfg.printer = c.printer.empty() ? "PRN.TXT" : c.printer;
         cfg.printer_grace_ms = 100;
-        fresh_machine(cfg);
-        g_calls.clear();
-        g_answers = {3};
-        g_ready_after = 99;
-        pc::set_int24(&recording_handler);
+        boot_answering(cfg, {3});
         const int h = dos::create("PRN");
         ASSERT_GE(h, 0);
         EXPECT_EQ(dos::output_status(h), c.status_ready ? 0xFF : 0x00);
@@ -523,11 +510,7 @@ TEST(DosPrinter, RetryAtTheCloseSendsTheWholeJobAgain) {
         std::filesystem::remove(out);
         pc::Config cfg;
         cfg.printer = "|" + cmd;
-        fresh_machine(cfg);
-        g_calls.clear();
-        g_answers = {c.answer, 3};
-        g_ready_after = 99;
-        pc::set_int24(&recording_handler);
+        boot_answering(cfg, {c.answer, 3});
         const int h = dos::create("PRN");
         EXPECT_EQ(dos::write(h, bytes("first part, ")), 12);
         EXPECT_EQ(dos::write(h, bytes("second part")), 11);
@@ -546,11 +529,7 @@ TEST(DosPrinter, StandardPrinterEndsItsCommandAtExitAndOnCommit) {
         pc::Config cfg;
         cfg.printer = "|sleep 600";
         cfg.printer_grace_ms = 50;
-        fresh_machine(cfg);
-        g_calls.clear();
-        g_answers = {0};
-        g_ready_after = 99;
-        pc::set_int24(&recording_handler);
+        boot_answering(cfg, {0});
         EXPECT_EQ(dos::write(4, bytes("letter\f")), 7);
         const pid_t pid = pc::machine().dos.files[4].pid;
         ASSERT_GT(pid, 0);

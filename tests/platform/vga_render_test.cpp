@@ -283,29 +283,49 @@ std::vector<uint32_t> plain_planar(const pc::Vga& v) {
     return out;
 }
 
-// Every render path against the plain one over random planes, palettes,
-// attribute settings, DAC contents and masks, and start addresses (some
-// wrapping past the end of the planes mid-row).
-TEST(VgaRender, EveryPathMatchesThePlainPlanarPicture) {
-    const pc::RenderPath before = pc::vga_render_path();
-    uint32_t seed = 2024;
-    auto next = [&seed] {
+// A fixed pseudo-random byte sequence (a linear congruential generator).
+struct ByteSequence {
+    uint32_t seed;
+    uint8_t operator()() {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<uint8_t>(seed >> 24);
-    };
+    }
+};
+
+// Random bytes in every plane and random 6-bit channels in every DAC entry.
+void randomise_planes_and_dac(pc::Vga& v, ByteSequence& next) {
+    for (auto& plane : v.planes)
+        for (auto& b : plane) b = next();
+    for (auto& c : v.dac)
+        c = {static_cast<uint8_t>(next() & 63), static_cast<uint8_t>(next() & 63),
+             static_cast<uint8_t>(next() & 63)};
+}
+
+// Runs `check` once with each render path this CPU has chosen, then puts the
+// path that was chosen before back.
+template <class F>
+void for_each_render_path(F check) {
+    const pc::RenderPath before = pc::vga_render_path();
     for (pc::RenderPath path : {pc::RenderPath::portable, pc::RenderPath::ssse3,
                                 pc::RenderPath::avx2, pc::RenderPath::avx512}) {
         if (!pc::vga_use_render_path(path)) continue; // this CPU lacks it
         SCOPED_TRACE(static_cast<int>(path));
+        check();
+    }
+    pc::vga_use_render_path(before);
+}
+
+// Every render path against the plain one over random planes, palettes,
+// attribute settings, DAC contents and masks, and start addresses (some
+// wrapping past the end of the planes mid-row).
+TEST(VgaRender, EveryPathMatchesThePlainPlanarPicture) {
+    ByteSequence next{2024};
+    for_each_render_path([&] {
         for (int round = 0; round < 24; ++round) {
             SCOPED_TRACE(round);
             pc::Machine& m = fresh(round % 3 == 0 ? 0x10 : 0x12);
             pc::Vga& v = m.vga;
-            for (auto& plane : v.planes)
-                for (auto& b : plane) b = next();
-            for (auto& c : v.dac)
-                c = {static_cast<uint8_t>(next() & 63), static_cast<uint8_t>(next() & 63),
-                     static_cast<uint8_t>(next() & 63)};
+            randomise_planes_and_dac(v, next);
             for (int i = 0; i < 16; ++i) v.attr[static_cast<size_t>(i)] = next() & 0x3F;
             v.attr[0x10] = static_cast<uint8_t>(0x01 | (round & 1 ? 0x80 : 0));
             v.attr[0x12] = round < 16 ? static_cast<uint8_t>(round) : next() & 0x0F;
@@ -318,8 +338,7 @@ TEST(VgaRender, EveryPathMatchesThePlainPlanarPicture) {
             pc::Frame f = render(m);
             ASSERT_EQ(f.rgba, plain_planar(v));
         }
-    }
-    pc::vga_use_render_path(before);
+    });
 }
 
 // The chain-4 picture computed pixel by pixel, the plainest way: CRTC
@@ -342,25 +361,13 @@ std::vector<uint32_t> plain_chain4(const pc::Vga& v) {
 // memory, DAC contents and masks, start addresses (some wrapping past the end
 // of the planes mid-row or mid-frame) and row widths.
 TEST(VgaRender, EveryPathMatchesThePlainChain4Picture) {
-    const pc::RenderPath before = pc::vga_render_path();
-    uint32_t seed = 1993;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<uint8_t>(seed >> 24);
-    };
-    for (pc::RenderPath path : {pc::RenderPath::portable, pc::RenderPath::ssse3,
-                                pc::RenderPath::avx2, pc::RenderPath::avx512}) {
-        if (!pc::vga_use_render_path(path)) continue; // this CPU lacks it
-        SCOPED_TRACE(static_cast<int>(path));
+    ByteSequence next{1993};
+    for_each_render_path([&] {
         for (int round = 0; round < 24; ++round) {
             SCOPED_TRACE(round);
             pc::Machine& m = fresh(0x13);
             pc::Vga& v = m.vga;
-            for (auto& plane : v.planes)
-                for (auto& b : plane) b = next();
-            for (auto& c : v.dac)
-                c = {static_cast<uint8_t>(next() & 63), static_cast<uint8_t>(next() & 63),
-                     static_cast<uint8_t>(next() & 63)};
+            randomise_planes_and_dac(v, next);
             v.dac_mask = round % 4 == 1 ? next() : 0xFF;
             // Start addresses count doublewords: 16384 of them span the planes.
             const int start = round % 5 == 2   ? 16384 - 10 * (round % 7) - 1
@@ -373,8 +380,7 @@ TEST(VgaRender, EveryPathMatchesThePlainChain4Picture) {
             pc::Frame f = render(m);
             ASSERT_EQ(f.rgba, plain_chain4(v));
         }
-    }
-    pc::vga_use_render_path(before);
+    });
 }
 
 TEST(VgaRender, ChangeCheckSeesMemoryAndColourRegisterWrites) {

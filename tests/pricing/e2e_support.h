@@ -37,12 +37,17 @@ inline void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Script lines typing `key` `n` times.
+inline std::string keys(const std::string& key, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "key " + key + "\n";
+    return s;
+}
+
 // Keys that move the random start line to line 0 and its first model: the
 // model screen, Tab twice to the model-line list, Up past any line count, OK.
 inline std::string to_line0(int lines = 40) {
-    std::string s = "key alt+m\nkey tab\nkey tab\n";
-    for (int i = 0; i < lines; ++i) s += "key up\n";
-    return s + "key alt+o\n";
+    return "key alt+m\nkey tab\nkey tab\n" + keys("up", lines) + "key alt+o\n";
 }
 
 struct Image {

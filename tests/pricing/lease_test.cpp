@@ -15,6 +15,7 @@
 
 using pricing_test::Disk;
 using pricing_test::Image;
+using pricing_test::keys;
 using pricing_test::load_png;
 using pricing_test::to_line0;
 
@@ -23,12 +24,6 @@ namespace {
 const std::string W = "wait 6000\n";
 const std::string quit = "key alt+f5\n";
 const std::string kPointerAway = "move 5 470\n";
-
-std::string keys(const std::string& key, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "key " + key + "\n";
-    return s;
-}
 
 // The calculator from the main menu; its first field is being edited.
 const std::string open_lease = "key alt+l\n" + W;

@@ -17,17 +17,12 @@
 #include "e2e_support.h"
 
 using pricing_test::Disk;
+using pricing_test::keys;
 using pricing_test::read_file;
 
 namespace {
 
 const std::string W = "wait 6000\n";
-
-std::string keys(const std::string& key, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "key " + key + "\n";
-    return s;
-}
 
 // The model screen with model line `line` and its model `model` highlighted
 // (the lower list has the focus).

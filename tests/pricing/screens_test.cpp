@@ -16,6 +16,7 @@
 #include "e2e_support.h"
 
 using pricing_test::Disk;
+using pricing_test::keys;
 using pricing_test::read_file;
 using pricing_test::to_line0;
 
@@ -24,12 +25,6 @@ namespace {
 // After a key that opens or closes a screen: its drawing (fades and wipes,
 // which a key would cut short) is over before the next key.
 const std::string W = "wait 6000\n";
-
-std::string keys(const std::string& key, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "key " + key + "\n";
-    return s;
-}
 
 std::string start_at_line0() {
     return W + to_line0() + W;
