@@ -386,21 +386,39 @@ std::vector<std::string> faults(const ScreenCase& c, const draw_record& r) {
     return out;
 }
 
+// The defect a list of known failures gives for screen `name`, or null.
+const char* known(const std::vector<std::pair<std::string, std::string>>& list,
+                  const std::string& name) {
+    for (const auto& [screen, defect] : list)
+        if (screen == name) return defect.c_str();
+    return nullptr;
+}
+
+// Runs the case's script on the demo disk in `d` and shoots its screen;
+// the screen's draw record (empty when the run drew none).
+std::string shoot(Disk& d, const ScreenCase& c) {
+    d.start(c.script + "shot screen\n", {}, {"VPC_DRAWLOG=1"});
+    return read_file(d.shots + "/screen.draw");
+}
+
+// Findings one to a line, for a failure message.
+std::string listed(const std::vector<std::string>& found) {
+    std::string all;
+    for (const std::string& f : found) all += "\n  " + f;
+    return all;
+}
+
 class PricingLayout : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(PricingLayout, TextAndButtonsReadCleanly) {
     const ScreenCase& c = GetParam();
-    for (const auto& [name, defect] : kKnownFailures)
-        if (name == c.name) GTEST_SKIP() << "known failure, being fixed elsewhere: " << defect;
+    if (const char* defect = known(kKnownFailures, c.name))
+        GTEST_SKIP() << "known failure, being fixed elsewhere: " << defect;
     Disk d(PRICING_DEMO_DISK);
-    d.start(c.script + "shot screen\n", {}, {"VPC_DRAWLOG=1"});
-    const std::string text = read_file(d.shots + "/screen.draw");
+    const std::string text = shoot(d, c);
     ASSERT_FALSE(text.empty()) << "no draw record; exit code " << d.exit_code;
-    const draw_record r = drawlog_parse(text);
-    const std::vector<std::string> found = faults(c, r);
-    std::string all;
-    for (const std::string& f : found) all += "\n  " + f;
-    EXPECT_TRUE(found.empty()) << c.name << ":" << all;
+    const std::vector<std::string> found = faults(c, drawlog_parse(text));
+    EXPECT_TRUE(found.empty()) << c.name << ":" << listed(found);
 }
 
 // On the main menu each term stands a word space (8 pixels of the labels'
@@ -471,20 +489,17 @@ class PricingContrast : public ::testing::TestWithParam<ScreenCase> {};
 // Every text of the screen reads at a contrast of at least 4.5:1.
 TEST_P(PricingContrast, EveryTextReadsClearly) {
     const ScreenCase& c = GetParam();
-    for (const auto& [name, defect] : kKnownLowContrast)
-        if (name == c.name) GTEST_SKIP() << "known failure, being fixed elsewhere: " << defect;
+    if (const char* defect = known(kKnownLowContrast, c.name))
+        GTEST_SKIP() << "known failure, being fixed elsewhere: " << defect;
     Disk d(PRICING_DEMO_DISK);
-    d.start(c.script + "shot screen\n", {}, {"VPC_DRAWLOG=1"});
-    const std::string text = read_file(d.shots + "/screen.draw");
+    const std::string text = shoot(d, c);
     ASSERT_FALSE(text.empty()) << "no draw record; exit code " << d.exit_code;
     const draw_record r = drawlog_parse(text);
     ASSERT_FALSE(r.dac.empty());
     const auto img = pricing_test::load_png(d.shot("screen"));
     ASSERT_TRUE(img);
     const std::vector<std::string> low = low_contrast(r, *img);
-    std::string all;
-    for (const std::string& f : low) all += "\n  " + f;
-    EXPECT_TRUE(low.empty()) << c.name << ":" << all;
+    EXPECT_TRUE(low.empty()) << c.name << ":" << listed(low);
 }
 
 std::string case_name(const ::testing::TestParamInfo<ScreenCase>& i) {
@@ -495,11 +510,6 @@ std::string case_name(const ::testing::TestParamInfo<ScreenCase>& i) {
 
 INSTANTIATE_TEST_SUITE_P(DemoDisk, PricingContrast, ::testing::ValuesIn(cases()), case_name);
 
-INSTANTIATE_TEST_SUITE_P(DemoDisk, PricingLayout, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<ScreenCase>& i) {
-                             std::string n = i.param.name;
-                             std::replace(n.begin(), n.end(), '-', '_');
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(DemoDisk, PricingLayout, ::testing::ValuesIn(cases()), case_name);
 
 } // namespace
