@@ -22,6 +22,41 @@ namespace {
 constexpr const char* make_codes[3] = {"VAKO    ", "SELVANE ", "CORLASK "};
 VdbVariant variant = VdbVariant::pricing;
 
+// A table the kit reported in this run, by its name as the kit opened it
+// ("MODEL.DBF"), with the error it latched.
+struct reported_table {
+    std::string name;
+    int code = 0;
+};
+std::vector<reported_table> reported_tables;
+
+// The name the kit opens for `name`: upper case, ".DBF" when it has no extension.
+std::string kit_table_name(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (s.find('.') == std::string::npos) s += ".DBF";
+    return s;
+}
+
+const reported_table* find_reported(const std::string& kit_name) {
+    for (const reported_table& r : reported_tables)
+        if (r.name == kit_name) return &r;
+    return nullptr;
+}
+
+// Every query opens its tables and closes them all at its end, and a query
+// that needs another runs it first: an open with no table open starts a
+// query. An error that the kit latched in an earlier query was reported
+// there and answered with that query's failure result, so it is cleared
+// here; only its table stays unusable for the rest of the run.
+void start_query() {
+    if (!Code_Base.tables.empty() || Code_Base.error_code == 0) return;
+    if (find_reported(Code_Base.error_table) == nullptr)
+        reported_tables.push_back({Code_Base.error_table, Code_Base.error_code});
+    Code_Base.error_code = 0;
+}
+
 void reset_globals() {
     Vako_Flag = Selvane_Flag = Corlask_Flag = 1;
     Foreign_Flag = 0;
@@ -54,6 +89,7 @@ int VDBInitVakoDb(int flag) {
     // A new run: nothing open, no error kept from an earlier context.
     d4close_all(&Code_Base);
     Code_Base.error_code = 0;
+    reported_tables.clear();
     reset_globals();
     d4init(&Code_Base);
     Code_Base.access_exclusive = 1;
@@ -133,6 +169,16 @@ void dbu_exit_func(std::string_view msg) {
 }
 
 DbTable* openDbfFile(const char* name) {
+    start_query();
+    if (name != nullptr) {
+        // A table reported before fails again at once, without a report, and
+        // takes the rest of its query with it as it did then.
+        if (const reported_table* r = find_reported(kit_table_name(name))) {
+            Code_Base.error_code = r->code;
+            Code_Base.error_table = r->name;
+            return nullptr;
+        }
+    }
     return d4open(&Code_Base, name);
 }
 
@@ -268,7 +314,10 @@ bool same_text_ci(std::string_view a, std::string_view b) {
 DbTable* open_with_tag(const char* name, const char* tag) {
     DbTable* t = openDbfFile(name);
     DbTag* g = t != nullptr ? d4tag(t, tag) : nullptr;
-    if (g == nullptr) return nullptr;
+    if (g == nullptr) {
+        d4close(t); // the caller gets no table to close
+        return nullptr;
+    }
     d4tag_select(t, g);
     return t;
 }

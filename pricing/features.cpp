@@ -39,7 +39,9 @@ struct feature_pic {
     const char* highlight;
     int dy; // moved from the picture's own row
 };
-const feature_pic kFeaturePics[4] = {{"pageup.ecl", "pageupr.ecl", 1},
+// PgUp stays where its picture places it: the specifications page shows the
+// same picture unmoved, and both pages keep their buttons on one row.
+const feature_pic kFeaturePics[4] = {{"pageup.ecl", "pageupr.ecl", 0},
                                      {"pagedn.ecl", "pagednr.ecl", 0},
                                      {"highlit.ecl", "highlitr.ecl", -2},
                                      {"ok2.ecl", "ok2r.ecl", 0}};

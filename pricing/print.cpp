@@ -498,7 +498,9 @@ void ind_options_print() {
             for (size_t k = 0; k < lines.size(); ++k) {
                 std::string s = lines[k];
                 if (k == 0) {
-                    s = std::string("[") + (selected[i] ? 'x' : ' ') + "]" + s;
+                    // "[x] " is as wide as the continuation lines' indent, so
+                    // a wrapped text stays in one column under its first line.
+                    s = std::string("[") + (selected[i] ? 'x' : ' ') + "] " + s;
                     s.resize(std::max<size_t>(s.size(), 84), ' ');
                     s += price_word(prices[i]);
                 }

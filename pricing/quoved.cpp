@@ -182,6 +182,15 @@ void shut_down() {
     VDBDeInitVakoDb();
 }
 
+// The end of a run without model lines: an empty database ends it with 0; a
+// model-line table that the kit could not read (its report was shown) is a
+// failure, ended as the normal end is, with 1.
+int end_without_model_lines() {
+    if (Code_Base.error_code == 0) return 0;
+    shut_down();
+    return 1;
+}
+
 } // namespace
 
 void set_price_defaults(price_record& r) {
@@ -279,11 +288,11 @@ int quoved_main(int argc, char** argv) {
     pd_init();
     open_fonts_and_resources();
     num_modline = get_num_model_line_records();
-    if (num_modline <= 0) return 0;
+    if (num_modline <= 0) return end_without_model_lines();
     std::srand(static_cast<unsigned>(seconds_now()));
     MODEL_LINE = (std::rand() & 0x7FFF) % num_modline;
     last_options_model_line = -1;
-    if (!build_model_line_lists()) return 0;
+    if (!build_model_line_lists()) return end_without_model_lines();
     get_model_text();
     MODEL = 0;
     last_options_model = -1;

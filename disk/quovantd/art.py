@@ -468,7 +468,7 @@ def profile_panel():
 
 def subback():
     b = [rect(0, 0, 640, 480, C["navy"])] + title_band("", "Alt-U / Alt-D turn the pages")
-    b.append(pinstripe(414))
+    b.append(pinstripe(422))
     return strips("subback", 640, 480, "\n".join(b))
 
 

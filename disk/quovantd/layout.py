@@ -87,9 +87,11 @@ put("ok1", 520, 432, 112, 40)
 for i, s in enumerate("abcd"):
     put("subback" + s, 0, 120 * i, 640, 120)
 put("SPECS1", 16, 52, 624, 356)
-put("pageup", 24, 424, 128, 44)
-put("pagedn", 160, 424, 128, 44)
-put("highlit", 296, 426, 184, 44)  # the features page shows it 2 rows higher
+# One row of buttons on the help screen's OK row: the help screen places OK
+# at (536, 435).
+put("pageup", 24, 435, 128, 40)
+put("pagedn", 160, 435, 128, 40)
+put("highlit", 296, 437, 184, 40)  # the features page shows it 2 rows higher
 put("ok2", 536, 435, 96, 40)  # also the help screen's OK, placed there
 
 # Feature animations.
@@ -108,7 +110,7 @@ put("overvie", 16, 424, 168, 44)
 put("detail", 192, 424, 152, 44)
 put("cancel3", 424, 424, 104, 44)
 put("ok5", 224, 344, 88, 40)  # the additional charges' OK; overview and compare place it
-put("compare", 408, 432, 128, 44)
+put("compare", 408, 432, 128, 40)  # beside the overview's OK, placed at (545, 432)
 put("cancel4", 328, 344, 104, 40)
 put("ADDCHARG", 152, 96, 336, 296)
 
@@ -132,9 +134,8 @@ AREAS = {
     "#print2": (297, 298, 596, 314),
     "#print3": (297, 315, 596, 331),
 }
-# features page: its PgUp picture one row lower, the animations button two higher
-AREAS["#feat_pageup"] = (24, 425, 151, 468)
-AREAS["#feat_highlit"] = (296, 424, 479, 467)
+# features page: the animations button as shown, two rows above its picture's place
+AREAS["#feat_highlit"] = (296, 435, 479, 474)
 # animations: the list rows, the arrows the program places at (383, 42) and
 # (383, 251), shown from x 376
 AREAS["#anim_list"] = (23, 47, 362, 284)

@@ -169,6 +169,7 @@ TEST(DamagedFiles, ReportLatchAndFailQuietly) {
         use_table(cb);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(cb.error_code, c.code);
+        EXPECT_EQ(cb.error_table, "SMALL.DBF"); // the table, whichever of its files failed
         EXPECT_NE(out.find("Error Number " + std::to_string(c.code)), std::string::npos) << out;
         EXPECT_NE(out.find(std::string("File Name: ") + c.file), std::string::npos) << out;
         EXPECT_NE(out.find("Press a key ..."), std::string::npos) << out;

@@ -209,15 +209,22 @@ TEST_F(QuovantdDisk, EveryModelLineHasACarPictureOfItsOwn) {
 // What a touch rectangle must lie on: a button's own picture, or for a list
 // area the list window; `whole` asks that it cover the whole button picture.
 // A data-entry field (no picture: `over` null) must cover the sunken frame
-// that the screen draws around it in font 0.
+// that the screen draws around it in font 0. `dy`: the screen shows the
+// picture that many rows below its own place.
 struct Touch {
     const char* over;
     bool whole;
     int col = 0, row = 0, len = 0;
+    int dy = 0;
 };
 
 Touch field(int col, int row, int len) {
     return {nullptr, true, col, row, len};
+}
+
+// A button whose screen moves its picture `dy` rows from the picture's place.
+Touch shown(const char* over, int dy) {
+    return {over, true, 0, 0, 0, dy};
 }
 
 Box field_frame(const Touch& t) {
@@ -280,7 +287,7 @@ const std::vector<TouchNode> kTouchNodes = {
     {"Profile tp", {{"ok1.ecl", true}}},
     {"Specs tp", {{"pageup.ecl", true}, {"pagedn.ecl", true}, {"ok2.ecl", true}}},
     {"Features tp",
-     {{"subbackd.ecl", false}, {"pagedn.ecl", true}, {"subbackd.ecl", false}, {"ok2.ecl", true}}},
+     {{"pageup.ecl", true}, {"pagedn.ecl", true}, shown("highlit.ecl", -2), {"ok2.ecl", true}}},
     {"Animation tp",
      {{"ANIMF.ECL", false},
       {"feats3a.ecl", false},
@@ -318,7 +325,9 @@ TEST_F(QuovantdDisk, TouchRectanglesLieOverTheirButtons) {
         for (size_t i = 0; i < t.rects.size(); ++i) {
             const point a = fnt_pos_table[2 * i], b = fnt_pos_table[2 * i + 1];
             const Touch& want = t.rects[i];
-            const Box pic = want.over ? clip_box(want.over) : field_frame(want);
+            Box pic = want.over ? clip_box(want.over) : field_frame(want);
+            pic.y1 += want.dy;
+            pic.y2 += want.dy;
             SCOPED_TRACE(std::string(t.node) + " rectangle " + std::to_string(i) + " over " +
                          (want.over ? want.over : "a field"));
             if (a.x >= 640) { // a label past the screen's edge: a rectangle no click hits

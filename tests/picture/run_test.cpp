@@ -227,6 +227,7 @@ void expect_own_band(const shot& s, const std::string& what) {
 }
 
 const std::string kToColours = "key right\nkey enter\n";
+const std::string kToProfile = "key right\nkey right\nkey enter\n";
 
 TEST(PictureRun, ColourScreenLoadsEachColoursRow) {
     DiskRun r;
@@ -287,37 +288,44 @@ TEST(PictureRun, ColourScreenWithoutColours) {
 }
 
 // A table that the disk cannot read (the machine's injected disk fault): the
-// kit reports it by name and waits for a key. One read at start-up leaves no
-// model lines, and the program hands over at once; the colour names, read by
-// the colour screen, leave it without paints: the body in its picture's own
-// colours (not the black of paints never read), the first colour logged.
+// kit reports it by name and waits for a key, once: the paint table when the
+// start-up probes it, the colour names when the colour screen reads them. The
+// colour screen then has no paints: the body in its picture's own colours
+// (not the black of paints never read), the failure logged once. The tables
+// read after it are not touched: the profile page shows the same texts as in
+// a run without the fault.
 TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
     const struct {
         const char* table;
         const char* reported;
         bool at_start;
-    } cases[] = {{"COLORM.DBF", "COLORM.DBF", true},
-                 {"colorm.cdx", "COLORM.CDX", true},
-                 {"COLOR.DBF", "COLOR.DBF", false},
-                 {"color.cdx", "COLOR.CDX", false}};
+        const char* logged;
+    } cases[] = {
+        {"COLORM.DBF", "COLORM.DBF", true, "model line C01 in colorm.dbf for colors module (#2)."},
+        {"colorm.cdx", "COLORM.CDX", true, "model line C01 in colorm.dbf for colors module (#2)."},
+        {"COLOR.DBF", "COLOR.DBF", false, "color code P000 in color.dbf for colors module (#4)."},
+        {"color.cdx", "COLOR.CDX", false, "color code P000 in color.dbf for colors module (#4)."}};
+    // Paints tried, back to the main menu, on to the profile page.
+    const std::string after_colours = "shot colours\nkey right\nclick 21 159\nshot still\n"
+                                      "key esc\nshot menu\nkey right\nkey enter\nshot profile\n";
+    DiskRun clean;
+    clean.database({});
+    ASSERT_EQ(clean.run({"-c1"}, kToColours + after_colours), kScriptEnd) << clean.output();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         DiskRun r;
         r.database({});
         r.env("VPC_FAULT", std::string("disk:") + c.table);
         r.env("VPC_ECHO", "1");
-        const int code =
-            r.run({"-c1"}, kToColours + "key space\nshot colours\nkey right\n"
-                                        "click 21 159\nshot still\nkey esc\nshot menu\n");
-        EXPECT_NE(r.output().find("Cannot read file\nFile Name: " + std::string(c.reported)),
+        const std::string report_key = "key space\n";
+        const std::string script =
+            (c.at_start ? report_key + kToColours : kToColours + report_key) + after_colours;
+        EXPECT_EQ(r.run({"-c1"}, script), kScriptEnd) << r.output();
+        const std::string out = r.output();
+        EXPECT_NE(out.find("Cannot read file\nFile Name: " + std::string(c.reported)),
                   std::string::npos)
-            << r.output();
-        if (c.at_start) {
-            EXPECT_EQ(code, 0);
-            EXPECT_EQ(r.execs(), (std::vector<std::string>{kReturnFailed, kGameFormFailed}));
-            continue;
-        }
-        EXPECT_EQ(code, kScriptEnd) << r.output();
+            << out;
+        EXPECT_EQ(out.find("Error Number"), out.rfind("Error Number")) << out;
         // The swatch panel's frame colour: the colour screen is up.
         const shot colours = r.screenshot("colours");
         ASSERT_TRUE(colours.ok());
@@ -327,12 +335,12 @@ TEST(PictureRun, TableDiskFaultIsReportedAndScreensStaySound) {
         expect_own_band(colours, "no paints");
         expect_own_band(r.screenshot("still"), "keys ignored");
         const std::string log = r.errors_log();
-        EXPECT_NE(log.find("\r\n***\tError locating color code P000 in color.dbf for colors "
-                           "module (#4).\r\n\r\n"),
+        EXPECT_NE(log.find("\r\n***\tError locating " + std::string(c.logged) + "\r\n\r\n"),
                   std::string::npos)
             << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log; // one entry
         EXPECT_EQ(shown_line(r.screenshot("menu")), 1);
+        EXPECT_TRUE(r.shot_bytes("profile") == clean.shot_bytes("profile"));
     }
 }
 
@@ -372,8 +380,6 @@ TEST(PictureRun, ColourScreenOffersAtMostFortyColours) {
         << r.output();
     expect_band(r.screenshot("c39"), 0, 39, "last of forty");
 }
-
-const std::string kToProfile = "key right\nkey right\nkey enter\n";
 
 TEST(PictureRun, ProfilePageNeedsTwoKeys) {
     DiskRun r;

@@ -2,8 +2,8 @@
 // runs overlap, no text crosses the column or window it belongs to, no row is
 // cut by a highlight bar, no text is cut by the screen's edge, and every
 // button that the screen's key legend names is on the screen, not hidden by a
-// picture drawn after it. Measured from what the program drew (the text runs
-// and pictures placed), not from pixels.
+// picture drawn after it, level with the buttons beside it. Measured from
+// what the program drew (the text runs and pictures placed), not from pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,6 +339,7 @@ std::vector<std::string> faults(const ScreenCase& c, const draw_record& r) {
             else if (t->order > f.order && meets(t->ink, f.box) && !inside(t->ink, f.box))
                 out.push_back("sticks out of the highlight bar " + show(f.box) + ": " + show(*t));
     }
+    std::vector<std::pair<const char*, draw_box>> shown_buttons;
     for (const char* b : c.buttons) {
         std::vector<std::string> looks;
         std::istringstream in(b);
@@ -354,6 +355,14 @@ std::vector<std::string> faults(const ScreenCase& c, const draw_record& r) {
             out.push_back(std::string("button not on the screen: ") + b);
             continue;
         }
+        // Buttons side by side, their rows overlapping, make one row of
+        // buttons: one top and one bottom.
+        for (const auto& [other, box] : shown_buttons)
+            if (box.y0 < shown->box.y1 && shown->box.y0 < box.y1 &&
+                (box.y0 != shown->box.y0 || box.y1 != shown->box.y1))
+                out.push_back(std::string("buttons on one row, not level: ") + other + " " +
+                              show(box) + " and " + b + " " + show(shown->box));
+        shown_buttons.emplace_back(b, shown->box);
         for (const draw_picture& p : r.pictures)
             if (p.order > shown->order && meets(p.box, shown->box) && !is_look(p))
                 out.push_back(std::string("button ") + b + " partly hidden by " + p.name + " " +

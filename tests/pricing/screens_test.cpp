@@ -113,7 +113,7 @@ struct ScreenCase {
 
 // A printed line of an individual option: mark, text, price word at column 85.
 std::string opt_line(char mark, const std::string& text, const std::string& word) {
-    std::string s = std::string("\n\n[") + mark + "]" + text;
+    std::string s = std::string("\n\n[") + mark + "] " + text;
     s.resize(std::max<size_t>(s.size(), 86), ' ');
     return s + word;
 }
@@ -157,7 +157,7 @@ const ScreenCase screen_cases[] = {
          "key enter\nkey esc\n" + W,
      {"PREFERRED EQUIPMENT PACKAGE: 210A", opt_line('x', V6, "650   "),
       "Total Additional Options: $650 "},
-     {"[x]2.0L"}},
+     {"[x] 2.0L"}},
     {"OK on the second package commits it",
      open_ind_opt(5) + "key down\nkey enter\nkey alt+o\n" + W,
      {"PREFERRED EQUIPMENT PACKAGE: 211A", "package 211A", "$1,175", opt_line('x', V6, "650   "),
@@ -186,7 +186,7 @@ const ScreenCase screen_cases[] = {
          "key left\nkey alt+i\n" + W + "key alt+o\n" + W,
      {"PREFERRED EQUIPMENT PACKAGE: 210A", opt_line('x', V6, "650   "),
       "Total Additional Options: $650 ", "Individual options ........................... $650 "},
-     {"[x]2.0L"}},
+     {"[x] 2.0L"}},
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) {

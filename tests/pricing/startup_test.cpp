@@ -102,6 +102,46 @@ TEST(Pricing, NoModelLinesEndsWithZero) {
     EXPECT_EQ(run.start(""), 0) << run.records;
 }
 
+// A table that the disk cannot read (the machine's injected disk fault) gets
+// the kit's report once, at start-up. Without the model lines the run cannot
+// go on: it ends with 1 in text mode, not with the 0 of an empty database.
+// Any other table leaves the program running on the tables it can read: the
+// main menu shows the same vehicle and figures as with every table read.
+TEST(Pricing, TableDiskFaultAtStartUp) {
+    const struct {
+        const char* file;
+        int exit_code;
+    } cases[] = {{"MODELLIN.DBF", 1},         {"modellin.cdx", 1},
+                 {"SPEC.DBF", kScriptEnd},    {"spec.cdx", kScriptEnd},
+                 {"CONFIG.DBF", kScriptEnd},  {"MODLILAB.DBF", kScriptEnd},
+                 {"MODELLAB.DBF", kScriptEnd}};
+    const std::string to_menu = to_line0() + "shot menu\n";
+    Disk clean;
+    ASSERT_EQ(clean.start(to_menu), kScriptEnd) << clean.records;
+    const auto menu = pricing_test::load_png(clean.shot("menu"));
+    ASSERT_TRUE(menu);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Disk run;
+        EXPECT_EQ(run.start("key space\n" + to_menu, {},
+                            {std::string("VPC_FAULT=disk:") + c.file, "VPC_FINAL_SHOT=1"}),
+                  c.exit_code)
+            << run.records;
+        const std::string con = run.console();
+        EXPECT_NE(con.find("Cannot read file\\nFile Name: "), std::string::npos) << con;
+        EXPECT_EQ(con.find("Error Number"), con.rfind("Error Number")) << con;
+        EXPECT_FALSE(std::filesystem::exists(run.file("ERRORS.LOG")));
+        if (c.exit_code == 1) {
+            EXPECT_FALSE(std::filesystem::exists(run.shot("menu")));
+            const auto last = pricing_test::load_png(run.shot("final"));
+            ASSERT_TRUE(last);
+            EXPECT_EQ(last->width, 720) << "text mode";
+            continue;
+        }
+        EXPECT_TRUE(pricing_test::load_png(run.shot("menu")) == menu);
+    }
+}
+
 struct MemoryCase {
     const char* freemem;
     bool warned;

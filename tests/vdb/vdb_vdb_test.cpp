@@ -187,30 +187,86 @@ TEST_F(Context, ConfigurationSwitchesMakes) {
     }
 }
 
-TEST_F(Context, AMissingTableIsReportedOnceThenEveryQueryIsEmpty) {
-    db.build(fixtures() / "base");
-    ASSERT_EQ(VDBInitVakoDb(0), 0);
-    db.remove_table("OPTION");
-    press_keys(3);
+// What the queries over every table but the option tables give, as texts.
+std::vector<std::string> other_tables_read() {
+    std::vector<std::string> out;
+    auto add = [&out](const std::vector<std::string>& v) {
+        out.insert(out.end(), v.begin(), v.end());
+    };
+    add(take(get_model_line_strs(), Num_Model_Lines));
+    add(take(get_profile_labels(), Num_Profile_Lines));
+    add(take(get_profile_data(0), Num_Profile_Lines));
+    int n = 0;
+    char** models = get_model_strs(0, 0, &n);
+    add(take(models, n));
+    for (const feature_record& f : VDBGetFeatures(0, 0, 0)) out.push_back(f.feat_text);
+    add(take(get_specification_data(0, 0, 0), Max_Spec_Lines));
+    out.push_back(std::to_string(get_num_model_line_records()));
+    out.push_back(std::to_string(get_num_records("MODEL.DBF")));
+    return out;
+}
+
+size_t kit_reports(const std::string& console) {
+    size_t reports = 0;
+    for (size_t at = console.find("File Name:"); at != std::string::npos;
+         at = console.find("File Name:", at + 1))
+        ++reports;
+    return reports;
+}
+
+// A table that cannot be read, whichever of its files fails: the kit reports
+// it once; every query that needs it yields nothing, again without a report,
+// while the queries of the other tables read after it as they did before.
+TEST_F(Context, AnUnreadableTableIsReportedOnceAndTheOtherTablesStillRead) {
+    const struct {
+        const char* file; // removed, or failed by the disk
+        bool disk_fault;
+        const char* reported;
+    } cases[] = {{"OPTION.DBF", false, "File Name: OPTION.DBF"},
+                 {"OPTION.CDX", false, "File Name: OPTION.CDX"},
+                 {"OPTION.FPT", true, "File Name: OPTION.FPT"},
+                 {"option.dbf", true, "File Name: OPTION.DBF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(open_db(), 0);
+        const std::vector<std::string> before = other_tables_read();
+        ASSERT_GT(before.size(), 10u);
+        if (c.disk_fault)
+            pc::machine().config.fault = std::string("disk:") + c.file;
+        else
+            fs::remove(db.dir() / c.file);
+        press_keys(3);
+        ::testing::internal::CaptureStdout();
+        int n = -1;
+        EXPECT_EQ(get_option_pack_data(0, 0, 0, &n), nullptr);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(other_tables_read(), before);
+        EXPECT_EQ(get_option_pack_data(0, 0, 0, &n), nullptr);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(other_tables_read(), before);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kit_reports(out), 1u) << out;
+        EXPECT_NE(out.find(c.reported), std::string::npos) << out;
+        EXPECT_FALSE(db.has_log()) << "the kit's report is not a data error";
+        pc::machine().config.fault.clear();
+        VDBDeInitVakoDb();
+    }
+}
+
+// A new context forgets the tables an earlier one could not read.
+TEST_F(Context, ANewContextTriesAnUnreadableTableAgain) {
+    ASSERT_EQ(open_db(), 0);
+    pc::machine().config.fault = "disk:OPTION.DBF";
+    press_keys(1);
     ::testing::internal::CaptureStdout();
     int n = -1;
     EXPECT_EQ(get_option_pack_data(0, 0, 0, &n), nullptr);
-    EXPECT_EQ(n, 0);
-    EXPECT_EQ(get_model_line_strs(), nullptr);
-    EXPECT_EQ(get_profile_labels(), nullptr);
-    EXPECT_EQ(get_model_strs(0, 0, &n), nullptr);
-    EXPECT_TRUE(VDBGetFeatures(0, 0, 0).empty());
-    EXPECT_EQ(get_specification_data(0, 0, 0), nullptr);
-    EXPECT_EQ(get_num_model_line_records(), 0);
-    EXPECT_EQ(get_num_records("MODEL.DBF"), 0);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    size_t reports = 0;
-    for (size_t at = out.find("File Name:"); at != std::string::npos;
-         at = out.find("File Name:", at + 1))
-        ++reports;
-    EXPECT_EQ(reports, 1u) << out;
-    EXPECT_NE(out.find("OPTION"), std::string::npos) << out;
-    EXPECT_FALSE(db.has_log()) << "the kit's report is not a data error";
+    EXPECT_EQ(kit_reports(::testing::internal::GetCapturedStdout()), 1u);
+    pc::machine().config.fault.clear();
+    VDBDeInitVakoDb();
+    ASSERT_EQ(VDBInitVakoDb(0), 0);
+    EXPECT_NE(get_option_pack_data(0, 0, 0, &n), nullptr);
+    EXPECT_EQ(n, 3);
 }
 
 // Both builds from one table: the picture program's init always runs as with

@@ -119,7 +119,7 @@ const char* f4memo_str(DbField* f) {
     if (!memo_block(t.info, info(f), t.record, block) ||
         !fpt_read_memo(*t.fpt, t.fpt_info, block, buf)) {
         buf.clear();
-        report_error(t.cb, e4memo, t.memo_name);
+        report_error(t, e4memo, t.memo_name);
     }
     return buf.c_str();
 }

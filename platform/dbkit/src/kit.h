@@ -37,8 +37,9 @@ struct DbTable {
 };
 
 namespace dbkit {
-// The console report and key wait; latches `code` in the context.
-void report_error(DbContext* cb, int code, const std::string& file_name);
+// The console report and key wait; latches `code` and the table's name in its
+// context.
+void report_error(DbTable& t, int code, const std::string& file_name);
 // Report of a severe kit error; ends the program with exit code 1.
 [[noreturn]] void severe_error(int code);
 // Host path of a bare DOS name in the current directory.

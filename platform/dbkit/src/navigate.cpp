@@ -24,7 +24,7 @@ int load(DbTable& t, uint32_t recno) {
     }
     if (!dbf_read_record(t.dbf, t.info, recno, t.record)) {
         clear_record(t);
-        report_error(t.cb, e4data, t.name);
+        report_error(t, e4data, t.name);
         return e4data;
     }
     t.recno = recno;
@@ -34,7 +34,7 @@ int load(DbTable& t, uint32_t recno) {
 
 int index_damaged(DbTable& t) {
     clear_record(t);
-    report_error(t.cb, e4index, t.index_name);
+    report_error(t, e4index, t.index_name);
     return e4index;
 }
 

@@ -37,12 +37,12 @@ bool open_memo(DbTable& t, const std::string& base) {
     t.memo_name = base + ".FPT";
     auto path = find_file(t.memo_name);
     if (!path) {
-        report_error(t.cb, not_found_error(t.memo_name), t.memo_name);
+        report_error(t, not_found_error(t.memo_name), t.memo_name);
         return false;
     }
     t.fpt.emplace();
     if (!source_open_host(*t.fpt, *path) || !fpt_read_header(*t.fpt, t.fpt_info)) {
-        report_error(t.cb, e4memo, t.memo_name);
+        report_error(t, e4memo, t.memo_name);
         return false;
     }
     return true;
@@ -53,7 +53,7 @@ bool open_index(DbTable& t, const std::string& base) {
     auto path = find_file(t.index_name);
     if (!path) {
         if ((t.info.flags & 0x01) == 0) return true; // no structural index
-        report_error(t.cb, not_found_error(t.index_name), t.index_name);
+        report_error(t, not_found_error(t.index_name), t.index_name);
         return false;
     }
     t.cdx.emplace();
@@ -61,7 +61,7 @@ bool open_index(DbTable& t, const std::string& base) {
     if (ok)
         for (CdxTagInfo& tag : t.cdx->tags) cdx_set_key_type(tag, t.info.fields);
     if (!ok) {
-        report_error(t.cb, e4index, t.index_name);
+        report_error(t, e4index, t.index_name);
         return false;
     }
     t.tags.resize(t.cdx->tags.size());
@@ -72,15 +72,15 @@ bool open_index(DbTable& t, const std::string& base) {
 bool open_table(DbTable& t) {
     auto path = find_file(t.name);
     if (!path) {
-        report_error(t.cb, not_found_error(t.name), t.name);
+        report_error(t, not_found_error(t.name), t.name);
         return false;
     }
     if (!source_open_host(t.dbf, *path)) {
-        report_error(t.cb, e4open, t.name);
+        report_error(t, e4open, t.name);
         return false;
     }
     if (!dbf_read_header(t.dbf, t.info)) {
-        report_error(t.cb, e4data, t.name);
+        report_error(t, e4data, t.name);
         return false;
     }
     std::string base = base_name(t.name);
@@ -96,6 +96,7 @@ bool open_table(DbTable& t) {
 int d4init(DbContext* cb) {
     if (!cb) return -1;
     cb->error_code = 0;
+    cb->error_table.clear();
     cb->tables.clear();
     cb->ready = true;
     return 0;

@@ -27,11 +27,12 @@ const char* error_text(int code) {
 
 } // namespace
 
-void report_error(DbContext* cb, int code, const std::string& file_name) {
+void report_error(DbTable& t, int code, const std::string& file_name) {
     pc::con_printf("\nError Number %d\n%s\nFile Name: %s\nPress a key ...\n", code,
                    error_text(code), file_name.c_str());
     pc::getch();
-    cb->error_code = code;
+    t.cb->error_code = code;
+    t.cb->error_table = t.name;
 }
 
 void severe_error(int code) {

@@ -20,8 +20,9 @@ struct DbTag;
 
 // The kit's context (the interface's `Code_Base` is one).
 struct DbContext {
-    int error_code = 0; // latched error; 0 while none
-    int read_only = 0;  // settings the interface switches on
+    int error_code = 0;      // latched error; 0 while none
+    std::string error_table; // the table (as opened, "MODEL.DBF") whose file gave it
+    int read_only = 0;       // settings the interface switches on
     int access_exclusive = 0;
     bool ready = false;                           // after d4init
     std::vector<std::unique_ptr<DbTable>> tables; // open tables
