@@ -446,7 +446,7 @@ def title_band(title, sub=None):
     b = [rect(0, 0, 640, 48, C["slate"]), pinstripe(48)]
     b.append(text(24, 33, esc(title), 21, C["white"]))
     if sub:
-        b.append(text(616, 32, esc(sub), 12, C["gold"], "end", weight="normal"))
+        b.append(text(616, 32, esc(sub), 12, C["silver"], "end", weight="normal"))
     return b
 
 
@@ -459,7 +459,7 @@ def profile_panel():
     # beside the page, the page's name set along the side
     b.append(rect(24, 30, 64, 236, C["slate"]))
     b.append(rect(86, 30, 2, 236, C["gold"]))
-    b.append(text(0, 0, "AT A GLANCE", 22, C["steel"], "middle",
+    b.append(text(0, 0, "AT A GLANCE", 22, C["silver"], "middle",
                   extra='transform="translate(64 148) rotate(-90)" letter-spacing="3"'))
     b.append(text(16, 296, "Profile of the model line shown above.", 12, C["silver"],
                   weight="normal"))
@@ -477,7 +477,8 @@ def feats3():
     b.append(rect(0, 0, 640, 30, C["slate"]))
     b.append(rect(0, 30, 640, 1, C["gold"]))
     b.append(text(24, 22, "Feature Highlights", 17, C["white"]))
-    b.append(text(616, 21, "choose a feature, then Demo", 12, C["gold"], "end", weight="normal"))
+    b.append(text(616, 21, "choose a feature, then Demo", 12, C["silver"], "end",
+                  weight="normal"))
     x, y, w, h = FRAME
     b.append(frame(x - 3, y - 3, w + 6, h + 6, C["silver"]))
     b.append(frame(15, 306, 613, 115, C["silver"]))
@@ -540,7 +541,7 @@ def lease_compare():
     for k, (what, lease, buy) in enumerate(rows):
         y = 100 + 52 * k
         b.append(rect(24, y, 592, 50, C["slate"] if k % 2 == 0 else C["navy"]))
-        b.append(text(36, y + 31, esc(what), 14, C["gold"]))
+        b.append(text(36, y + 31, esc(what), 14, C["yellow"]))
         b.append(text(318, y + 31, esc(lease), 14, C["white"], "middle", weight="normal"))
         b.append(text(514, y + 31, esc(buy), 14, C["white"], "middle", weight="normal"))
     b.append(rect(224, 64, 1, 348, C["steel"]))

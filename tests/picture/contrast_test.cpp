@@ -96,6 +96,30 @@ TEST(PictureContrast, EveryTextOfTheQuestionnaireReadsClearly) {
     EXPECT_TRUE(low.empty()) << ::testing::PrintToString(low);
 }
 
+// The texts set into the questionnaire's background picture read at 4.5:1
+// against what lies behind them.
+TEST(PictureContrast, TextsSetIntoTheQuestionnairePictureReadClearly) {
+    DiskRun r(kDemo);
+    EXPECT_EQ(r.run({"-n8"}, "wait 3000\nshot intro\n"), 86) << r.output();
+    const shot s = r.screenshot("intro");
+    ASSERT_TRUE(s.ok());
+    const struct {
+        const char* text;
+        int x0, y0, x1, y1; // the text on its background, nothing else
+    } set_texts[] = {
+        {"VAKO SIMULATOR 6.0", 10, 6, 220, 24},
+        {"Customer Feedback", 480, 6, 630, 24},
+        {"Tell us about your drive", 420, 332, 594, 350},
+        {"Vako - Selvane - Corlask", 420, 388, 594, 404},
+        {"Your answers stay on this computer", 150, 453, 490, 468},
+    };
+    for (const auto& t : set_texts)
+        EXPECT_GE(test_contrast::set_text_contrast([&](int x, int y) { return s.at(x, y); }, t.x0,
+                                                   t.y0, t.x1, t.y1),
+                  4.5)
+            << t.text;
+}
+
 // The text runs of the key legend: those on the bottom strip.
 std::vector<draw_text_run> legend_runs(const draw_record& rec) {
     std::vector<draw_text_run> out;

@@ -511,6 +511,40 @@ TEST_P(PricingContrast, EveryTextReadsClearly) {
     EXPECT_TRUE(low.empty()) << c.name << ":" << listed(low);
 }
 
+// Texts set into the screens' pictures (the title bands' hints, the compare
+// table's row labels, the profile's side title) read at 4.5:1 as well.
+TEST(PricingPictureContrast, TextsSetIntoPicturesReadClearly) {
+    const struct {
+        const char* screen;
+        const char* text;
+        draw_box box; // the text on its background, nothing else
+    } set_texts[] = {
+        {"lease-buy", "type a value, Tab for the next", {430, 20, 620, 36}},
+        {"specifications", "Alt-U / Alt-D turn the pages", {430, 20, 620, 36}},
+        {"animations", "choose a feature, then Demo", {430, 9, 620, 25}},
+        {"lease-compare", "Monthly payment", {30, 118, 200, 136}},
+        {"profile", "AT A GLANCE", {28, 188, 82, 410}},
+    };
+    const std::vector<ScreenCase> all = cases();
+    for (const auto& t : set_texts) {
+        SCOPED_TRACE(std::string(t.screen) + ": " + t.text);
+        const auto c = std::find_if(all.begin(), all.end(), [&](const ScreenCase& s) {
+            return s.name == std::string(t.screen);
+        });
+        ASSERT_NE(c, all.end());
+        Disk d(PRICING_DEMO_DISK);
+        shoot(d, *c);
+        const auto img = pricing_test::load_png(d.shot("screen"));
+        ASSERT_TRUE(img);
+        auto at = [&](int x, int y) {
+            const size_t i = static_cast<size_t>((y * img->width + x) * 3);
+            return rgb{img->rgb[i], img->rgb[i + 1], img->rgb[i + 2]};
+        };
+        EXPECT_GE(test_contrast::set_text_contrast(at, t.box.x0, t.box.y0, t.box.x1, t.box.y1),
+                  4.5);
+    }
+}
+
 std::string case_name(const ::testing::TestParamInfo<ScreenCase>& i) {
     std::string n = i.param.name;
     std::replace(n.begin(), n.end(), '-', '_');
