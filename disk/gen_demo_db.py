@@ -127,7 +127,7 @@ OPTIONS = {
     "PS06": ("O", "6-way power driver's seat", 290, ALL),
     "OC01": (" ", "Overhead console with map lights and storage", 120,
              ALL - {"convertible"}),
-    "AL01": ("W", "Cast aluminium wheels", 290, ALL),
+    "AL01": ("W", "Cast aluminum wheels", 290, ALL),
     "AL02": ("W", "Chrome-plated styled steel wheels", 185, {"pickup", "sport utility", "van"}),
     "AB01": (" ", "Four-wheel anti-lock brakes", 565, ALL),
     "AS01": (" ", "Anti-theft alarm system", 185, ALL),
@@ -162,7 +162,7 @@ OPTIONS = {
     "RB01": (" ", "Running boards with non-slip step pads", 295, {"pickup", "sport utility", "van"}),
     "BK01": (" ", "Front bucket seats with floor console", 0, ALL - {"convertible"}),
     "EB01": (" ", "Engine block heater", 35, ALL),
-    "BM01": (" ", "Bodyside protection mouldings", 65, ALL),
+    "BM01": (" ", "Bodyside protection moldings", 65, ALL),
     "PI01": (" ", "Privacy glass on the rear side windows and liftgate", 195,
              {"wagon", "van", "sport utility"}),
 }
@@ -199,12 +199,12 @@ FEAT_CATS = [("EXT", "Exterior"), ("INT", "Interior"), ("SAF", "Safety and Secur
 MINIVAN = lambda l: l["body"] == "van" and l["kind"] != "truck"
 BIG_VAN = lambda l: l["body"] == "van" and l["kind"] == "truck"
 FEATURES = {
-    "BU01": ("EXT", "5 mph Bumpers - Body-colour fascias over energy-absorbing bumpers front "
+    "BU01": ("EXT", "5 mph Bumpers - Body-color fascias over energy-absorbing bumpers front "
                     "and rear", lambda l: l["body"] in CARS or MINIVAN(l)),
     "BU02": ("EXT", "Bumpers - Chrome front bumper and step rear bumper with license plate "
                     "light", lambda l: l["body"] in ("pickup", "sport utility") or BIG_VAN(l)),
     "TG01": ("EXT", "Solar Tinted Glass/Windshield Shade Band - Solar-tinted glass all "
-                    "round with a shade band across the top of the windshield that cuts glare "
+                    "around with a shade band across the top of the windshield that cuts glare "
                     "and keeps the cabin cool", "TG01"),
     "HL01": ("EXT", "Halogen Headlamps - Aerodynamic flush-mounted composite headlamps",
              None),

@@ -335,7 +335,7 @@ def screens():
 
     bottom = '<defs>%s</defs>' % vgrad('p', [(0, entry(248)), (1, entry(246))])
     bottom += rect(0, 0, 320, 44, 'url(#p)')
-    labels = ['Vehicles', 'Colours', 'Profile', 'Drive', 'Exit']
+    labels = ['Vehicles', 'Colors', 'Profile', 'Drive', 'Exit']
     for i, label in enumerate(labels):
         bottom += '<g transform="translate(%d,8)">%s</g>' % (6 + 62 * i, button(label, 'baseno'))
     picture('bottom.ecl', 320, 44, 0, 150, bottom)

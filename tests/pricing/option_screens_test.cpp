@@ -8,7 +8,7 @@
 // (650), 2 manual (n/a), 3 automatic (n/c), 4 keyless entry (215; lowers the
 // alarm by 50), ..., 14 alarm (185), ..., 24 radio delete (-95).
 // Line 0's fourth model, package 222A: item 0 2.0L engine (a credit, -390),
-// ..., 18 bodyside mouldings (65), the last item.
+// ..., 18 bodyside moldings (65), the last item.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PricingScreens, ::testing::ValuesIn(screen_cases
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // The first and the last item of line 0's fourth model's 222A ticked through
-// the screen: the 2.0L engine, a credit of 390, and the bodyside mouldings,
+// the screen: the 2.0L engine, a credit of 390, and the bodyside moldings,
 // 65. The total counts both, and a credit is written "-$390"; opening the
 // screen again and taking it unchanged counts them again from the marks.
 TEST(PricingPrint, FirstAndLastItemsAndCredits) {
@@ -231,7 +231,7 @@ TEST(PricingPrint, FirstAndLastItemsAndCredits) {
     EXPECT_NE(shown.find("-$"), std::string::npos) << shown;
     const std::string p = d.printer();
     for (const std::string& s :
-         {opt_line('x', I4, "-$390 "), opt_line('x', "Bodyside protection mouldings", "65    "),
+         {opt_line('x', I4, "-$390 "), opt_line('x', "Bodyside protection moldings", "65    "),
           std::string("PREFERRED EQUIPMENT PACKAGE: 222A"),
           std::string("\n\n  Individual options ........................... -$325   \n"),
           std::string("\n       Total Additional Options: -$325   ")})
