@@ -1,5 +1,7 @@
 // The printed letter of the questionnaire and the Y/N printer-ready dialog,
 // which works in text mode and in the 16-colour graphics modes.
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "getkey.h"
 #include "mouse.h"
 #include "new_ecp.h"
+#include "palette.h"
 #include "pc/dos.h"
 #include "pc/pc.h"
 #include "quest.h"
@@ -238,16 +241,62 @@ void restore_dialog_area(dialog_save& saved) {
     pd_show();
 }
 
+// The 16 colours on the screen, leaving the library's palette block as it was.
+pal_list screen_colours() {
+    const std::span<uint8_t> block = glob_pal_block();
+    const std::vector<uint8_t> kept(block.begin(), block.end());
+    pal_list p{};
+    pal_from_screen(&p);
+    std::copy(kept.begin(), kept.end(), block.begin());
+    return p;
+}
+
+double luminance(const rgb_node& c) {
+    auto lin = [](int v) {
+        const double s = std::clamp(v, 0, 63) / 63.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrast(const rgb_node& a, const rgb_node& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+int readable_colour(int box, int wanted) {
+    const pal_list p = screen_colours();
+    const rgb_node& back = p.color[box & 0x0F];
+    if (contrast(p.color[wanted & 0x0F], back) >= 4.5) return wanted & 0x0F;
+    int best = wanted & 0x0F;
+    for (int i = 0; i < 16; ++i)
+        if (contrast(p.color[i], back) > contrast(p.color[best], back)) best = i;
+    return best;
+}
+
+namespace {
+
+// A form's attribute as the dialog draws it: in the graphics form its colours
+// are those of the page behind it, so the text colour is one that reads on
+// the box colour there.
+int shown_attr(bool text, int attr) {
+    if (text) return attr;
+    return (attr & 0xF0) | readable_colour((attr >> 4) & 0x0F, attr & 0x0F);
+}
+
 } // namespace
 
 int printer_dialog(int which) {
     const dialog_form& form = forms[which == 0 ? 0 : 1];
     const auto saved = save_dialog_area();
     if (!saved) return -1;
-    const int text_attr = draw_dialog_box(saved->text, form.attr);
+    const int attr = shown_attr(saved->text, form.attr);
+    const int text_attr = draw_dialog_box(saved->text, attr);
     for (int i = 0; i < 3; ++i) put_string_at(form.lines[i], text_attr, 11 + i, 26);
     const dialog_area& a = area_of(saved->text);
-    const int answer = yes_no_wait(&a.yes, &a.no, form.attr);
+    const int answer = yes_no_wait(&a.yes, &a.no, attr);
     restore_dialog_area(*saved);
     return answer;
 }
@@ -255,7 +304,7 @@ int printer_dialog(int which) {
 std::unique_ptr<dialog_save> show_printing_window() {
     auto saved = save_dialog_area();
     if (!saved) return nullptr;
-    const int text_attr = draw_dialog_box(saved->text, 0xF0);
+    const int text_attr = draw_dialog_box(saved->text, shown_attr(saved->text, 0xF0));
     put_string_at("Printing, please wait...", text_attr, 12, 26);
     return saved;
 }

@@ -54,6 +54,9 @@ struct rect13;
 void put_string_at(const char* s, int attr, int row, int col);
 int yes_no_wait(const rect13* yes, const rect13* no, int attr);
 int printer_dialog(int which);
+// The colour the graphics form writes on a box of colour `box`: `wanted` when
+// it reads there (4.5:1 on the screen's palette), else the colour that reads best.
+int readable_colour(int box, int wanted);
 int printer_ready();
 // The letter's pieces in sending order, each sent after five blanks.
 std::vector<std::string> letter_pieces(int month, int day, int year);

@@ -12,6 +12,7 @@
 #include "../library/libbase_fixture.h"
 #include "egacrit.h"
 #include "getkey.h"
+#include "palette.h"
 #include "pc/machine.h"
 #include "pc/pc.h"
 #include "quest.h"
@@ -316,6 +317,39 @@ int pixel(unsigned x, unsigned y) {
     for (int p = 0; p < 4; ++p)
         if (pc::machine().vga.planes[static_cast<size_t>(p)][off] & (0x80 >> (x & 7))) c |= 1 << p;
     return c;
+}
+
+// The graphics form writes in the page's own colours: the form's text colour
+// where it reads on the box (the standard palette: white on red, and on
+// black), else the colour of the page that reads best on the box.
+TEST(GraphicsDialog, TextColourReadsOnTheBoxColourOfThePage) {
+    struct Colour {
+        int index, r, g, b;
+    };
+    const std::vector<Colour> kPage = {
+        {0, 6, 10, 22},   {1, 63, 63, 60},  {2, 12, 20, 38},  {3, 22, 34, 50},
+        {4, 58, 56, 50},  {5, 34, 10, 8},   {6, 12, 12, 16},  {7, 40, 40, 44},
+        {8, 12, 12, 14},  {9, 52, 52, 56},  {10, 34, 46, 58}, {11, 56, 44, 12},
+        {12, 52, 14, 10}, {13, 46, 46, 50}, {14, 62, 60, 54}, {15, 63, 30, 10}};
+    struct Case {
+        const char* palette;
+        std::vector<Colour> colours; // set over the standard palette
+        int box, wanted, shown;
+    };
+    const Case cases[] = {
+        {"standard, error form", {}, 4, 15, 15},
+        {"standard, question form", {}, 0, 15, 15},
+        {"standard, printing window", {}, 15, 0, 0},
+        // A page palette with a light box colour (cream) and an orange text
+        // colour: its dark blue reads best on the box.
+        {"light box, orange text", kPage, 4, 15, 0},
+        {"dark box, orange text", kPage, 0, 15, 15},
+    };
+    for (const Case& c : cases) {
+        boot_mode3("wait 100\n");
+        for (const Colour& k : c.colours) color_set(k.index, k.r, k.g, k.b);
+        EXPECT_EQ(readable_colour(c.box, c.wanted), c.shown) << c.palette;
+    }
 }
 
 TEST(GraphicsDialog, ErrorFormAnswersAndPutsTheScreenBack) {
