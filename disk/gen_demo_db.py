@@ -315,7 +315,7 @@ PAINTS = {
     "GY01": ("Slate Grey Metallic", 80, 82, 88, True), "GY02": ("Dove Grey", 160, 160, 155, False),
     "GY03": ("Charcoal Metallic", 55, 55, 60, True),
     "GD01": ("Champagne Metallic", 190, 165, 110, True),
-    "TN01": ("Mocha Metallic", 160, 130, 100, True), "TN02": ("Desert Tan", 190, 165, 125, False),
+    "TN01": ("Mocha Metallic", 105, 78, 62, True), "TN02": ("Desert Tan", 190, 165, 125, False),
     "TN03": ("Sandalwood", 180, 150, 120, False), "TN04": ("Cappuccino Metallic", 140, 115, 95, True),
     "BR01": ("Cordovan Metallic", 90, 40, 35, True), "BR02": ("Saddle Brown", 120, 85, 60, False),
     "BR03": ("Bronze Metallic", 140, 100, 55, True),
