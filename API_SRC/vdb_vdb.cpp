@@ -30,15 +30,6 @@ struct reported_table {
 };
 std::vector<reported_table> reported_tables;
 
-// The name the kit opens for `name`: upper case, ".DBF" when it has no extension.
-std::string kit_table_name(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (s.find('.') == std::string::npos) s += ".DBF";
-    return s;
-}
-
 const reported_table* find_reported(const std::string& kit_name) {
     for (const reported_table& r : reported_tables)
         if (r.name == kit_name) return &r;
@@ -173,7 +164,7 @@ DbTable* openDbfFile(const char* name) {
     if (name != nullptr) {
         // A table reported before fails again at once, without a report, and
         // takes the rest of its query with it as it did then.
-        if (const reported_table* r = find_reported(kit_table_name(name))) {
+        if (const reported_table* r = find_reported(d4table_name(name))) {
             Code_Base.error_code = r->code;
             Code_Base.error_table = r->name;
             return nullptr;

@@ -459,15 +459,18 @@ using test_contrast::rgb;
 
 using test_contrast::contrast;
 
+// Pixel (x, y) of a screenshot.
+rgb pixel(const pricing_test::Image& img, int x, int y) {
+    const size_t i = static_cast<size_t>((y * img.width + x) * 3);
+    return rgb{img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]};
+}
+
 // The text runs of a frame that show (a pixel of their colour within their
 // ink) and fall short of 4.5:1 against the colour covering most of their
 // cell, both through the DAC at the screenshot, as "text (ratio)".
 std::vector<std::string> low_contrast(const draw_record& r, const pricing_test::Image& img) {
     std::vector<std::string> out;
-    auto at = [&](int x, int y) {
-        const size_t i = static_cast<size_t>((y * img.width + x) * 3);
-        return rgb{img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]};
-    };
+    auto at = [&](int x, int y) { return pixel(img, x, y); };
     for (const draw_text_run& t : r.texts) {
         if (t.colour < 0 || t.colour >= static_cast<int>(r.dac.size())) continue;
         const rgb ink = r.dac[static_cast<size_t>(t.colour)];
@@ -536,10 +539,7 @@ TEST(PricingPictureContrast, TextsSetIntoPicturesReadClearly) {
         shoot(d, *c);
         const auto img = pricing_test::load_png(d.shot("screen"));
         ASSERT_TRUE(img);
-        auto at = [&](int x, int y) {
-            const size_t i = static_cast<size_t>((y * img->width + x) * 3);
-            return rgb{img->rgb[i], img->rgb[i + 1], img->rgb[i + 2]};
-        };
+        auto at = [&](int x, int y) { return pixel(*img, x, y); };
         EXPECT_GE(test_contrast::set_text_contrast(at, t.box.x0, t.box.y0, t.box.x1, t.box.y1),
                   4.5);
     }

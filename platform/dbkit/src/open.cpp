@@ -102,14 +102,19 @@ int d4init(DbContext* cb) {
     return 0;
 }
 
+std::string d4table_name(std::string_view name) {
+    std::string s = upper(std::string(name));
+    if (s.find('.') == std::string::npos) s += ".DBF";
+    return s;
+}
+
 DbTable* d4open(DbContext* cb, const char* name) {
     if (!cb || !name) return nullptr;
     if (!cb->ready) severe_error(e4context);
     if (cb->error_code) return nullptr;
     auto t = std::make_unique<DbTable>();
     t->cb = cb;
-    t->name = upper(name);
-    if (t->name.find('.') == std::string::npos) t->name += ".DBF";
+    t->name = d4table_name(name);
     if (!open_table(*t)) return nullptr;
     DbTable* raw = t.get();
     cb->tables.push_back(std::move(t));

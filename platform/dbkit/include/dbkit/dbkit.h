@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DbTable;
@@ -49,6 +50,7 @@ enum : int { r4bof = 1, r4after = 2, r4eof = 3 };
 
 int d4init(DbContext* cb);                        // 0; context ready
 DbTable* d4open(DbContext* cb, const char* name); // NULL when it cannot be opened
+std::string d4table_name(std::string_view name);  // the name d4open gives: "model" -> "MODEL.DBF"
 int d4reccount(DbTable* t);                       // record count (-1 on error)
 DbTag* d4tag(DbTable* t, const char* tag_name);   // NULL when the tag is not there
 void d4tag_select(DbTable* t, DbTag* tag); // later top/seek/skip follow it (NULL: record order)
